@@ -1,0 +1,5 @@
+#include "platform/platform.h"
+
+namespace tarvolin::platform {
+void install(lua_State*) {}
+}

@@ -1,0 +1,8 @@
+#pragma once
+#include <lua.hpp>
+
+namespace tarvolin::platform {
+// Replaces io.open, lfs.dir, lfs.attributes and lfs.mkdir of the state with
+// their Windows-convention forms. Needs the global tables io and lfs.
+void install(lua_State* L);
+}
