@@ -89,9 +89,13 @@ local function next_button(name, panel_id)
 	}
 end
 
----------------------------------------------------------------- panels
+---------------------------------------------------------------- panels: licence and add-on selection
+
+---------------------------------------------------------------- panels: job editor, patching run and closing
 
 ---------------------------------------------------------------- main dialog and start-up
+
+-- building the panels: the order gives their numbers
 
 panel_container.value = panel_list[1]
 
