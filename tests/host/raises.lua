@@ -1,0 +1,3 @@
+require('iuplua')
+io.stdout:write("before the error\n")
+error("raised before the main loop")

@@ -1,0 +1,2 @@
+require('iuplua')
+local x = = 1
