@@ -283,10 +283,15 @@ class App:
         x, y, width, height = self.extents(acc)
         self.click_at(x + width // 2, y + height // 2)
 
+    def _holds_focus(self, acc):
+        return self.has_state(acc, pyatspi.STATE_FOCUSED) or any(
+            self._holds_focus(child) for child in _children(acc))
+
     def focus(self, acc):
-        """Gives acc the keyboard focus and waits until it has it."""
+        """Gives acc the keyboard focus and waits until it (or, for a container such
+        as a list box, one of its children) has it."""
         def focused():
-            if self.has_state(acc, pyatspi.STATE_FOCUSED):
+            if self._holds_focus(acc):
                 return True
             _fresh(acc).queryComponent().grabFocus()
             return False
