@@ -1,5 +1,180 @@
+// The Windows file conventions the application text relies on, laid over Lua's io
+// and LuaFileSystem: backslash separators, text-mode files and the folder listing.
 #include "platform/platform.h"
 
+#include <dirent.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "platform/files.h"
+
 namespace tarvolin::platform {
-void install(lua_State*) {}
+namespace {
+
+// The listing refuses folder paths that would not leave room for its "\*" pattern.
+constexpr std::size_t kLongestFolderPath = 258;
+constexpr const char* kListing = "tarvolin.platform.listing";
+
+// Pushes the path at `index` with every backslash turned into "/".
+const char* push_native_path(lua_State* L, int index) {
+  return luaL_gsub(L, luaL_checkstring(L, index), "\\", "/");
 }
+
+// The failure form of Lua's io functions: nil, "<path>: <reason>", errno.
+int push_open_failure(lua_State* L, const char* path) {
+  const int error = errno;
+  lua_pushnil(L);
+  lua_pushfstring(L, "%s: %s", path, std::strerror(error));
+  lua_pushinteger(L, error);
+  return 3;
+}
+
+// io.open. Upvalue 1 is the environment liolib gives its own handles: its __close is
+// what closes a handle, explicitly or when it is collected.
+int io_open(lua_State* L) {
+  const char* path = luaL_checkstring(L, 1);
+  const char* mode = luaL_optstring(L, 2, "r");
+  const char* native = push_native_path(L, 1);
+  auto* handle = static_cast<std::FILE**>(lua_newuserdata(L, sizeof(std::FILE*)));
+  *handle = nullptr;
+  luaL_getmetatable(L, LUA_FILEHANDLE);
+  lua_setmetatable(L, -2);
+  lua_pushvalue(L, lua_upvalueindex(1));
+  lua_setfenv(L, -2);
+  *handle = open_file(native, mode);
+  return *handle ? 1 : push_open_failure(L, path);
+}
+
+// Replaces the first `native` in the string at `index` with `given`.
+void show_given_path(lua_State* L, int index, const char* native, const char* given) {
+  const char* text = lua_tostring(L, index);
+  const char* at = std::strstr(text, native);
+  if (at == nullptr) return;
+  luaL_Buffer b;
+  luaL_buffinit(L, &b);
+  luaL_addlstring(&b, text, at - text);
+  luaL_addstring(&b, given);
+  luaL_addstring(&b, at + std::strlen(native));
+  luaL_pushresult(&b);
+  lua_replace(L, index);
+}
+
+// A LuaFileSystem function (upvalue 1) called with its path argument made native;
+// its failure message shows the path as the application gave it.
+int with_native_path(lua_State* L) {
+  const char* given = luaL_checkstring(L, 1);
+  const int argc = lua_gettop(L);
+  const char* native = push_native_path(L, 1);
+  const int base = lua_gettop(L);
+  lua_pushvalue(L, lua_upvalueindex(1));
+  lua_pushvalue(L, base);
+  for (int i = 2; i <= argc; ++i) lua_pushvalue(L, i);
+  lua_call(L, argc, LUA_MULTRET);
+  const int results = lua_gettop(L) - base;
+  if (results >= 2 && lua_isnil(L, base + 1) && lua_type(L, base + 2) == LUA_TSTRING)
+    show_given_path(L, base + 2, native, given);
+  return results;
+}
+
+// A folder listing as the original platform gives it: "." and "..", then the
+// system's entries in its order. DIR is null once the listing is over.
+struct Listing {
+  DIR* dir;
+  int dots_left;
+};
+
+Listing* check_listing(lua_State* L) {
+  return static_cast<Listing*>(luaL_checkudata(L, 1, kListing));
+}
+
+// No name on the original platform holds a backslash; here such a name would read
+// as a path leading out of the folder.
+bool is_listed(const char* name) {
+  return std::strcmp(name, ".") != 0 && std::strcmp(name, "..") != 0 &&
+         std::strchr(name, '\\') == nullptr;
+}
+
+int close_listing(lua_State* L) {
+  Listing* listing = check_listing(L);
+  if (listing->dir != nullptr) closedir(listing->dir);
+  listing->dir = nullptr;
+  listing->dots_left = 0;
+  return 0;
+}
+
+int next_entry(lua_State* L) {
+  Listing* listing = check_listing(L);
+  if (listing->dots_left > 0) {
+    lua_pushstring(L, listing->dots_left-- == 2 ? "." : "..");
+    return 1;
+  }
+  while (listing->dir != nullptr) {
+    const dirent* entry = readdir(listing->dir);
+    if (entry == nullptr) break;
+    if (!is_listed(entry->d_name)) continue;
+    lua_pushstring(L, entry->d_name);
+    return 1;
+  }
+  close_listing(L);
+  lua_pushnil(L);
+  return 1;
+}
+
+// lfs.dir: a folder that cannot be opened lists as empty; an over-long path is an
+// error, measured as given, before anything is opened.
+int lfs_dir(lua_State* L) {
+  std::size_t length;
+  const char* path = luaL_checklstring(L, 1, &length);
+  if (length > kLongestFolderPath) return luaL_error(L, "path too long: %s", path);
+  const char* native = push_native_path(L, 1);
+  lua_pushcfunction(L, next_entry);
+  auto* listing = static_cast<Listing*>(lua_newuserdata(L, sizeof(Listing)));
+  *listing = {nullptr, 0};
+  luaL_getmetatable(L, kListing);
+  lua_setmetatable(L, -2);
+  listing->dir = opendir(native);
+  listing->dots_left = listing->dir ? 2 : 0;
+  return 2;
+}
+
+const luaL_Reg kListingMethods[] = {{"next", next_entry}, {"close", close_listing}, {nullptr, nullptr}};
+
+void create_listing_metatable(lua_State* L) {
+  luaL_newmetatable(L, kListing);
+  lua_pushcfunction(L, close_listing);
+  lua_setfield(L, -2, "__gc");
+  lua_newtable(L);
+  luaL_register(L, nullptr, kListingMethods);
+  lua_setfield(L, -2, "__index");
+  lua_pop(L, 1);
+}
+
+// Replaces t[name] (t at the top) with fn, which gets the value it replaces as upvalue 1.
+void wrap(lua_State* L, const char* name, lua_CFunction fn) {
+  lua_getfield(L, -1, name);
+  lua_pushcclosure(L, fn, 1);
+  lua_setfield(L, -2, name);
+}
+
+}  // namespace
+
+void install(lua_State* L) {
+  create_listing_metatable(L);
+
+  lua_getglobal(L, "io");
+  lua_getfield(L, -1, "open");
+  lua_getfenv(L, -1);
+  lua_pushcclosure(L, io_open, 1);
+  lua_setfield(L, -3, "open");
+  lua_pop(L, 2);
+
+  lua_getglobal(L, "lfs");
+  wrap(L, "attributes", with_native_path);
+  wrap(L, "mkdir", with_native_path);
+  lua_pushcfunction(L, lfs_dir);
+  lua_setfield(L, -2, "dir");
+  lua_pop(L, 1);
+}
+
+}  // namespace tarvolin::platform
