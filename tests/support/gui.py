@@ -351,6 +351,29 @@ class App:
         win.send_event(message, event_mask=X.NoEventMask)
         self.dpy.sync()
 
+    # -- the folder chooser ------------------------------------------------------
+
+    def choose_folder(self, title, path):
+        """In the open folder chooser with this title, goes to path (typed into the
+        location entry, which Ctrl+L opens) and presses OK. path must be valid UTF-8;
+        pick other folders by clicking their rows."""
+        chooser = self.window(title)
+        self.focus(self.find("table", "Files", within=chooser))
+        self.press("Control_L+l")
+        entry = self.find("text", within=chooser)
+        self.type_text(path, into=entry)
+        # Completion may add selected text behind what was typed.
+        wait_until(lambda: self.text_of(entry).startswith(path), DEFAULT_TIMEOUT, "%r in the location" % path)
+        self.click(self.find("push button", "OK", within=chooser))
+
+    def chooser_entries(self, title):
+        """Names of the rows that the open folder chooser lists (its current folder's
+        entries; names that are not valid UTF-8 read as GTK shows them)."""
+        chooser = self.window(title)
+        table = _fresh(self.find("table", "Files", within=chooser)).queryTable()
+        # A row's first cell holds an icon cell and the name cell.
+        return [_children(table.getAccessibleAt(row, 0))[1].name for row in range(table.nRows)]
+
     @staticmethod
     def screenshot(name):
         """Saves the whole screen as <name>.png in $TARVOLIN_SHOTS (or the current
