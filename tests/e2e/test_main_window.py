@@ -1,0 +1,74 @@
+"""The wizard's window as a person meets it: title, banner, layout, the log pane, the close box."""
+import os
+import sys
+import tempfile
+import unittest
+
+from gui import App
+
+TARVOLIN = os.environ["TARVOLIN"]
+TITLE = "Tarvolin v2.2.0"
+
+
+class MainWindow(unittest.TestCase):
+    def setUp(self):
+        self.folder = tempfile.TemporaryDirectory()
+        self.cwd = self.folder.name
+
+    def tearDown(self):
+        self.folder.cleanup()
+
+    def start(self):
+        app = App.start(TARVOLIN, cwd=self.cwd)
+        self.addCleanup(app.__exit__)
+        return app
+
+    def log_pane(self, app, window):
+        # The log pane is the last text of the window: the page's texts come before it.
+        return app.find_all("text", within=window)[-1]
+
+    def test_window_banner_and_empty_log_then_close_box(self):
+        app = self.start()
+        window = app.window(TITLE)
+        banner = app.find("label", "Tarvolin", within=window)
+        log = self.log_pane(app, window)
+        self.assertEqual(app.text_of(log), "")
+        app.screenshot("main_window")
+
+        wx, wy, ww, wh = app.extents(window)
+        bx, by, bw, bh = app.extents(banner)
+        lx, ly, lw, lh = app.extents(log)
+        # The banner is centred at the top, the log pane spans the bottom edge to edge.
+        self.assertLess(abs((bx + bw / 2) - (wx + ww / 2)), 3)
+        self.assertLess(by - wy, bh + 10)
+        self.assertEqual((lx, lw), (wx, ww))
+        self.assertLessEqual(abs((ly + lh) - (wy + wh)), 2)
+
+        app.close_window(TITLE)
+        self.assertEqual(app.wait_exit(), 0)
+        self.assertEqual(app.stderr(), b"")
+
+    def test_debug_lines_at_start_up(self):
+        with open(os.path.join(self.cwd, "config.ini"), "w") as f:
+            f.write("[config]\ndebug=YES\n")
+        app = self.start()
+        window = app.window(TITLE)
+        log = self.log_pane(app, window)
+        expected = "\nLua 5.1\nIUP Version 3.31\nWorking out of " + os.path.realpath(self.cwd)
+        app.screenshot("main_window_debug")
+        self.assertEqual(app.text_of(log), expected)
+        app.close_window(TITLE)
+        self.assertEqual(app.wait_exit(), 0)
+
+    def test_fatal_config_shows_nothing(self):
+        for text in ["fontsize=12\n", "[config]\nfontsize=large\n"]:
+            with self.subTest(text=text):
+                with open(os.path.join(self.cwd, "config.ini"), "w") as f:
+                    f.write(text)
+                app = self.start()
+                self.assertEqual(app.wait_exit(), 1)
+                self.assertEqual((app.stdout(), app.stderr()), (b"", b""))
+
+
+if __name__ == "__main__":
+    unittest.main(argv=[sys.argv[0], "-v"])
