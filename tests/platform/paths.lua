@@ -1,0 +1,81 @@
+-- A backslash is a separator for io.open, lfs.dir, lfs.attributes and lfs.mkdir, and
+-- their error texts show the path as the application gave it.
+local t = require("testlib")
+local root = t.tmpdir()
+t.mkdir(root .. "/a/b")
+t.write(root .. "/a/b/file.txt", "text\r\n")
+
+local function names(path)
+	local found = {}
+	for name in lfs.dir(path) do
+		if name ~= "." and name ~= ".." then found[#found + 1] = name end
+	end
+	table.sort(found)
+	return table.concat(found, " ")
+end
+
+-- Every way the application spells one file or folder reaches it.
+local spellings = {
+	{name = "slashes", folder = root .. "/a/b"},
+	{name = "backslashes", folder = root .. "\\a\\b"},
+	{name = "mixed", folder = root .. "/a\\b"},
+	{name = "doubled", folder = root .. "\\\\a//b"},
+	{name = "trailing backslash", folder = root .. "/a/b\\", file_sep = ""},
+}
+t.cases(spellings, function(c)
+	local file = c.folder .. (c.file_sep or "\\") .. "file.txt"
+	local f = assert(io.open(file, "r"))
+	t.eq(f:read("*a"), "text\n", "io.open reads")
+	f:close()
+	t.eq(names(c.folder), "file.txt", "lfs.dir lists")
+	t.eq(lfs.attributes(file, "mode"), "file", "lfs.attributes of the file")
+	t.eq(lfs.attributes(c.folder).mode, "directory", "lfs.attributes table of the folder")
+	local filled = {}
+	t.eq(lfs.attributes(file, filled), filled, "lfs.attributes into a given table")
+	t.eq(filled.size, 6, "size in the given table")
+end)
+
+-- Writing and creating through backslashes makes the same things as with slashes.
+t.truthy(lfs.mkdir(root .. "\\a\\made"), "lfs.mkdir with backslashes")
+t.eq(lfs.attributes(root .. "/a/made", "mode"), "directory", "the new folder")
+t.truthy(lfs.mkdir(root .. "/a\\made\\inner"), "lfs.mkdir with mixed separators")
+t.eq(lfs.attributes(root .. "/a/made/inner", "mode"), "directory", "the inner folder")
+do
+	local f = assert(io.open(root .. "\\a\\made\\new.txt", "w"))
+	f:write("x\n")
+	f:close()
+	t.eq(t.read(root .. "/a/made/new.txt"), "x\r\n", "file written through backslashes")
+end
+
+-- Failures: lfs's own results, with the path as given.
+local missing = root .. "\\a\\none"
+do
+	local value, message, code = lfs.attributes(missing, "mode")
+	t.eq(value, nil, "attributes of a missing path")
+	t.eq(message, "cannot obtain information from file '" .. missing .. "': No such file or directory",
+		"attributes message")
+	t.eq(code, 2, "attributes errno")
+	t.eq(lfs.attributes(missing), nil, "attribute table of a missing path")
+	local ok, mk_message, mk_code = lfs.mkdir(missing .. "\\deeper")
+	t.eq(ok, nil, "mkdir without a parent")
+	t.eq(mk_message, "No such file or directory", "mkdir message")
+	t.eq(mk_code, 2, "mkdir errno")
+	ok, mk_message, mk_code = lfs.mkdir(root .. "\\a")
+	t.eq(ok, nil, "mkdir of an existing folder")
+	t.eq(mk_message, "File exists", "mkdir message for an existing folder")
+	t.eq(mk_code, 17, "mkdir errno for an existing folder")
+end
+
+-- Argument checks are lfs's own, under the function's own name.
+t.cases({
+	{name = "attributes", fn = function() return lfs.attributes() end},
+	{name = "mkdir", fn = function() return lfs.mkdir() end},
+	{name = "dir", fn = function() return lfs.dir() end},
+	{name = "open", fn = function() return io.open() end},
+}, function(c)
+	local ok, message = pcall(c.fn)
+	t.eq(ok, false, "raises")
+	t.truthy(message:find("bad argument #1 to '" .. c.name .. "'", 1, true), "message names the function: " .. message)
+end)
+
+t.cleanup()
