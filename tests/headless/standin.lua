@@ -36,8 +36,11 @@ function methods:popup()
 	self.visible = false
 end
 
+-- A list's constructor holds its rows as texts; only elements get a parent.
 local function adopt(parent, child)
-	child.parent = parent
+	if type(child) == "table" then
+		child.parent = parent
+	end
 end
 
 local function constructor(class)
