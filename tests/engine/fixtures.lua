@@ -89,6 +89,33 @@ return function(app)
 		return table.concat(rows, "\r\n") .. "\r\n"
 	end
 
+	-- The entry names of `dir` but "." and "..", in the order the system lists them.
+	function f.listing(dir)
+		local names = {}
+		for name in lfs.dir(dir) do
+			if name ~= "." and name ~= ".." then names[#names + 1] = name end
+		end
+		return names
+	end
+
+	-- Patches `dir` alone, which must fail at the write of main.lua for `reason`
+	-- with the last three lines below, leaving main.lua as it was and nothing
+	-- beside it.
+	function f.write_refused(dir, reason)
+		local before = t.read(dir .. "/main.lua")
+		f.only_job(dir)
+		local lines, ok = f.logged("YES", function() return app.do_job(1) end)
+		t.eq(ok, false, "do_job")
+		local target = dir:gsub("/", "\\") .. "\\main.lua"
+		f.same_lines({unpack(lines, #lines - 2)}, {
+			"\tsvproc <text> to " .. target,
+			"Error writing file main.lua: " .. target .. ": " .. reason,
+			"\tFailed to write new main.lua",
+		}, "last lines")
+		t.eq(t.read(dir .. "/main.lua"), before, "main.lua unchanged")
+		t.eq(lfs.attributes(dir .. "/main.lua.tarvolin-new"), nil, "nothing left beside main.lua")
+	end
+
 	-- Adds one job for `dir` on a fresh list and gives it.
 	function f.only_job(dir)
 		app.joblist = {}

@@ -4,13 +4,7 @@ local app = ...
 local t = require("testlib")
 local f = dofile(assert(os.getenv("TARVOLIN_TEST")):match("^(.*)/") .. "/fixtures.lua")(app)
 
-local function listing(dir)
-	local names = {}
-	for name in lfs.dir(dir) do
-		if name ~= "." and name ~= ".." then names[#names + 1] = name end
-	end
-	return names
-end
+local listing = f.listing
 
 -- The first of `names` that the system lists in `dir`.
 local function listed_first(dir, names)
