@@ -181,6 +181,20 @@ do
 	f:close()
 end
 
+-- An update stream that goes from reading to writing would need a seek: the write
+-- is refused at close, and the file keeps its text.
+t.write(path, "one\r\ntwo\r\n")
+do
+	local f = assert(io.open(path, "r+"))
+	t.eq(f:read("*l"), "one", "read before the write")
+	f:write("X")
+	local ok, message, code = f:close()
+	t.eq(ok, nil, "close")
+	t.eq(message, "Illegal seek", "close message")
+	t.eq(code, 29, "close errno")
+	t.eq(t.read(path), "one\r\ntwo\r\n", "file unchanged")
+end
+
 -- io.open's failures keep Lua's form, with the path as the application gave it.
 t.mkdir(dir .. "/folder")
 t.cases({
