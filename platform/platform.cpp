@@ -12,7 +12,8 @@
 namespace tarvolin::platform {
 namespace {
 
-// The listing refuses folder paths that would not leave room for its "\*" pattern.
+// The longest folder path the listing takes, in bytes, as on the platform the
+// application was written for.
 constexpr std::size_t kLongestFolderPath = 258;
 constexpr const char* kListing = "tarvolin.platform.listing";
 
@@ -106,7 +107,8 @@ int close_listing(lua_State* L) {
 int next_entry(lua_State* L) {
   Listing* listing = check_listing(L);
   if (listing->dots_left > 0) {
-    lua_pushstring(L, listing->dots_left-- == 2 ? "." : "..");
+    lua_pushstring(L, listing->dots_left == 2 ? "." : "..");
+    --listing->dots_left;
     return 1;
   }
   while (listing->dir != nullptr) {
