@@ -135,8 +135,9 @@ std::size_t expand_line_ends(const char* in, std::size_t size, char* out) {
   return o - out;
 }
 
-// Anything short of the whole text is an error to stdio, so a failed write gives -1
-// with the system's errno, which then reaches Lua from write, flush or close.
+// stdio takes any count short of `size` as an error and must never get a negative
+// one: a failed write gives the count of input bytes written before it, errno set,
+// which then reaches Lua from write, flush or close.
 ssize_t write_text(void* cookie, const char* in, std::size_t size) {
   TextStream& s = *static_cast<TextStream*>(cookie);
   for (std::size_t done = 0; done < size;) {
@@ -144,7 +145,7 @@ ssize_t write_text(void* cookie, const char* in, std::size_t size) {
     const char* chunk = in + done;
     const bool plain = std::memchr(chunk, kLf, take) == nullptr;
     const std::size_t length = plain ? take : expand_line_ends(chunk, take, s.expanded);
-    if (!write_all(s.fd, plain ? chunk : s.expanded, length)) return -1;
+    if (!write_all(s.fd, plain ? chunk : s.expanded, length)) return done;
     done += take;
   }
   return size;

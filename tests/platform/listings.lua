@@ -117,14 +117,10 @@ end
 -- A folder that cannot be read. Root reads every folder whatever its mode, so that
 -- part runs as an unprivileged user.
 do
-	local as_user = io.popen("id -u"):read("*l") == "0" and "setpriv --reuid=65534 --regid=65534 --clear-groups " or ""
-	local work = t.tmpdir()
-	assert(os.execute("chmod 755 " .. t.sh(work)) == 0)
-	local err = work .. "/stderr"
-	local test = debug.getinfo(1, "S").source:sub(2):gsub("listings%.lua$", "unreadable.lua")
-	local status = os.execute(string.format("cd %s && %senv TARVOLIN_TEST=%s %s 2>%s", t.sh(work), as_user,
-		t.sh(test), t.sh(assert(os.getenv("TARVOLIN_HEADLESS"))), t.sh(err)))
-	t.eq(status, 0, "unreadable folder test, unprivileged: " .. (t.read(err) or ""))
+	local rerun = dofile(debug.getinfo(1, "S").source:match("^@(.*/)") .. "rerun.lua")
+	local as_user = io.popen("id -u"):read("*l") == "0" and "setpriv --reuid=65534 --regid=65534 --clear-groups" or ""
+	local ok, err = rerun("unreadable.lua", as_user)
+	t.truthy(ok, "unreadable folder test, unprivileged: " .. err)
 end
 
 t.cleanup()
