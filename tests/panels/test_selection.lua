@@ -4,6 +4,7 @@ local app = ...
 local t = require("testlib")
 local test_file = assert(os.getenv("TARVOLIN_TEST"))
 local steps = dofile(test_file:match("^(.*)/") .. "/test_editor_steps.lua")(app)
+local classes = dofile(test_file:match("^(.*)/") .. "/test_selection_steps.lua").classes
 local toolkit = iup
 
 local refusal = "Tarvolin does not support importing mods that are already compatible with Brimstead. Please select a different mod to patch."
@@ -11,14 +12,6 @@ local refusal = "Tarvolin does not support importing mods that are already compa
 DBG = "YES"
 local root = t.tmpdir()
 patcher_dir = root
-
-local function classes(element)
-	local found = {}
-	for i, child in ipairs(element) do
-		found[i] = child.class
-	end
-	return table.concat(found, " ")
-end
 
 -- Panel 2: its text, its two buttons and their targets, and its hook.
 do

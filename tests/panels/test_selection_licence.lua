@@ -5,15 +5,8 @@ local t = require("testlib")
 local test_file = assert(os.getenv("TARVOLIN_TEST"))
 local here = test_file:match("^(.*)/")
 local steps = dofile(here .. "/test_editor_steps.lua")(app)
+local classes = dofile(here .. "/test_selection_steps.lua").classes
 local toolkit = iup
-
-local function classes(element)
-	local found = {}
-	for i, child in ipairs(element) do
-		found[i] = child.class
-	end
-	return table.concat(found, " ")
-end
 
 -- The program's licence, the words of the LICENSE file, and a text that stays 7-bit.
 do
