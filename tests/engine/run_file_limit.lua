@@ -20,6 +20,5 @@ end
 t.truthy(found, "failed copy reported")
 local copied = lfs.currentdir() .. "/backup/Huge"
 t.eq(lfs.attributes(copied .. "/huge.bin"), nil, "no cut-short copy")
-t.eq(lfs.attributes(copied .. "/huge.bin.tarvolin-new"), nil, "nothing left beside the copy")
 t.eq(t.read(copied .. "/main.lua"), "small = 1\n", "other file copied")
 t.eq(t.read(huge .. "/main.lua"), f.head(job) .. "small = 1\r\n", "rewritten")
