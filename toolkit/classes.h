@@ -3,4 +3,16 @@
 #include "toolkit/element.h"
 
 namespace tarvolin::toolkit {
+
+extern const ElementClass dialog_class;
+extern const ElementClass vbox_class;
+extern const ElementClass hbox_class;
+extern const ElementClass frame_class;
+extern const ElementClass fill_class;
+extern const ElementClass zbox_class;
+extern const ElementClass label_class;
+extern const ElementClass button_class;
+extern const ElementClass text_class;
+extern const ElementClass multiline_class;
+
 }  // namespace tarvolin::toolkit

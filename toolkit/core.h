@@ -1,0 +1,70 @@
+#pragma once
+// What the binding's own parts share beyond the element model: the Lua side of
+// elements, the attributes every element has, dialogs and their event loops.
+#include <string_view>
+
+#include "toolkit/element.h"
+
+namespace tarvolin::toolkit {
+
+// ---- elements on the Lua side (binding.cpp)
+
+// The element whose table is at index, or nullptr when that table belongs to an
+// element the toolkit has destroyed. Raises when the value is no element table.
+Element* check_element(lua_State* L, int index);
+void push_element(lua_State* L, const Element* e);
+// The text last assigned to key, or an empty view with a null data() when unset.
+std::string_view stored_text(const Element* e, const char* key);
+// The element last assigned to key (a zbox's `value`), or nullptr.
+Element* stored_element(const Element* e, const char* key);
+// Hands the stored text of key to e's class, or to the attributes every element has.
+void apply_attribute(Element* e, const char* key);
+// Every element not yet destroyed, in the order they were made.
+const std::vector<Element*>& all_elements();
+bool is_container(const Element* e);
+// The append of containers that hold one child.
+void add_child(Element* parent, Element* child);
+
+// ---- attributes every element has (attributes.cpp)
+
+bool set_common(Element* e, const char* key, const char* value);
+bool get_common(Element* e, const char* key, lua_State* L);
+// Sizes count in the font of the element and its parents: after a font or a
+// parent changes, e's stored size and its children's are applied again.
+void reapply_sizes(Element* e);
+// Reads a size text "WxH", "W", "xH" as two numbers of character units, each
+// read as an integer (stopping at any decimal point); a missing one gives -1.
+void parse_size(const char* text, int* width, int* height);
+// Character units of e's font in pixels, rounded; -1 stays -1.
+int width_pixels(const Element* e, int units);
+int height_pixels(const Element* e, int units);
+// "YES" (in any case) and the like; nullptr is false.
+bool is_yes(const char* value);
+// "R G B" as the background of the CSS node `selector` inside widget;
+// an unreadable colour removes the background set before.
+void set_background(GtkWidget* widget, const char* selector, const char* rgb);
+// Copies or removes one CSS rule that belongs to `slot` of widget.
+void set_widget_css(GtkWidget* widget, const char* slot, const std::string& css);
+// Leaves without `expand` keep their natural size, placed at the top left of
+// the room a box gives them.
+void place_naturally(GtkWidget* widget);
+
+// ---- dialogs and event loops (dialog.cpp)
+
+extern const int kCenter;
+// Shows window modally and runs a nested event loop until it is hidden (or the
+// toolkit closes); meanwhile every other window takes no input.
+void run_modal(GtkWindow* window);
+void popup_dialog(Element* e, int x, int y);
+// Runs the main loop until no dialog is visible; returns at once when none is.
+void run_main_loop();
+// Ends every running event loop and destroys every dialog's window.
+void end_loops_and_windows();
+bool any_dialog_visible();
+
+// ---- the error dialog (error_dialog.cpp)
+
+// Shows message (bytes; any encoding) modally with Copy, Continue and Exit.
+void show_error(const char* message, size_t length);
+
+}  // namespace tarvolin::toolkit

@@ -1,0 +1,273 @@
+// iup.text and iup.multiline: a single-line entry, or (`multiline` "YES", or
+// iup.multiline) a text view inside a scrolled window.
+//
+// `value` reads back the very bytes assigned until the user edits the text. A
+// log pane is re-set with its whole text plus one line, over and over: when a
+// new value extends the one shown, only the new tail goes into the buffer, and
+// the caret moves once GTK gets its turn instead of at every line.
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+#include "toolkit/classes.h"
+#include "toolkit/core.h"
+
+namespace tarvolin::toolkit {
+namespace {
+
+struct TextState {
+  int shown_ref = LUA_NOREF;  // multi-line: the Lua string the buffer shows
+  bool edited = false;        // the user changed the text since the program last set it
+  bool reported = false;      // single-line: a key binding has reported the edit already
+  guint caret_source = 0;     // multi-line: the pending caret move, when one is due
+  int caret_line = 1;
+  int caret_column = 1;
+};
+
+constexpr const char* kStateKey = "tarvolin-text";
+
+TextState& state_of(gpointer widget) {
+  return *static_cast<TextState*>(g_object_get_data(G_OBJECT(widget), kStateKey));
+}
+
+void free_state(gpointer data) {
+  auto* s = static_cast<TextState*>(data);
+  if (s->caret_source != 0) g_source_remove(s->caret_source);
+  luaL_unref(binding_state(), LUA_REGISTRYINDEX, s->shown_ref);
+  delete s;
+}
+
+void attach_state(GtkWidget* widget) { g_object_set_data_full(G_OBJECT(widget), kStateKey, new TextState, free_state); }
+
+bool is_entry(const Element* e) { return GTK_IS_ENTRY(e->widget); }
+
+GtkTextView* view_of(gpointer scroller) { return GTK_TEXT_VIEW(gtk_bin_get_child(GTK_BIN(scroller))); }
+
+GtkTextBuffer* buffer_of(gpointer scroller) { return gtk_text_view_get_buffer(view_of(scroller)); }
+
+// Whether bytes appended to text can not join its last character, so that the
+// shown copies of the two parts add up to the shown copy of the whole.
+bool ends_whole(const char* text, size_t length) {
+  size_t i = length;
+  int continuation = 0;
+  while (i > 0 && continuation < 4 && (static_cast<unsigned char>(text[i - 1]) & 0xC0) == 0x80) {
+    --i;
+    ++continuation;
+  }
+  if (i == 0) return true;
+  auto lead = static_cast<unsigned char>(text[i - 1]);
+  int needed = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+  return continuation + 1 >= needed;
+}
+
+void on_user_change(gpointer, gpointer widget) { state_of(widget).edited = true; }
+
+// ---- the caret of a multi-line text
+
+gboolean move_caret(gpointer scroller) {
+  TextState& s = state_of(scroller);
+  s.caret_source = 0;
+  GtkTextBuffer* buffer = buffer_of(scroller);
+  int line = std::min(s.caret_line, gtk_text_buffer_get_line_count(buffer));
+  GtkTextIter at;
+  gtk_text_buffer_get_iter_at_line(buffer, &at, line - 1);
+  GtkTextIter end = at;
+  if (!gtk_text_iter_ends_line(&end)) gtk_text_iter_forward_to_line_end(&end);
+  gtk_text_iter_set_line_offset(&at, std::min(s.caret_column - 1, gtk_text_iter_get_line_offset(&end)));
+  gtk_text_buffer_place_cursor(buffer, &at);
+  gtk_text_view_scroll_mark_onscreen(view_of(scroller), gtk_text_buffer_get_insert(buffer));
+  return G_SOURCE_REMOVE;
+}
+
+void set_caret(GtkWidget* scroller, int line, int column) {
+  TextState& s = state_of(scroller);
+  s.caret_line = std::max(line, 1);
+  s.caret_column = std::max(column, 1);
+  if (s.caret_source == 0) s.caret_source = g_idle_add_full(G_PRIORITY_HIGH_IDLE, move_caret, scroller, nullptr);
+}
+
+// "L" or "L,C", both counted from 1; a line alone stands for its first column.
+void set_caret_text(GtkWidget* scroller, const char* text) {
+  if (text == nullptr) return;
+  char* end = nullptr;
+  long line = std::strtol(text, &end, 10);
+  long column = *end == ',' ? std::strtol(end + 1, nullptr, 10) : 1;
+  set_caret(scroller, static_cast<int>(std::clamp(line, 1L, long(G_MAXINT))),
+            static_cast<int>(std::clamp(column, 1L, long(G_MAXINT))));
+}
+
+// ---- value
+
+void show_in_buffer(GtkWidget* scroller, std::string_view bytes, bool append) {
+  GtkTextBuffer* buffer = buffer_of(scroller);
+  std::string shown = displayable(bytes.data() != nullptr ? bytes.data() : "", bytes.size());
+  g_signal_handlers_block_by_func(buffer, reinterpret_cast<gpointer>(on_user_change), scroller);
+  if (append) {
+    GtkTextIter end;
+    gtk_text_buffer_get_end_iter(buffer, &end);
+    gtk_text_buffer_insert(buffer, &end, shown.data(), static_cast<gint>(shown.size()));
+  } else {
+    gtk_text_buffer_set_text(buffer, shown.data(), static_cast<gint>(shown.size()));
+  }
+  g_signal_handlers_unblock_by_func(buffer, reinterpret_cast<gpointer>(on_user_change), scroller);
+}
+
+void set_multiline_value(Element* e) {
+  lua_State* L = binding_state();
+  TextState& s = state_of(e->widget);
+  std::string_view now = stored_text(e, "value");
+  lua_rawgeti(L, LUA_REGISTRYINDEX, s.shown_ref);
+  size_t length = 0;
+  const char* before = lua_tolstring(L, -1, &length);
+  lua_pop(L, 1);
+  bool extends = before != nullptr && now.data() != nullptr && !s.edited && now.size() >= length &&
+                 std::memcmp(now.data(), before, length) == 0 && ends_whole(before, length);
+  show_in_buffer(e->widget, extends ? now.substr(length) : now, extends);
+  luaL_unref(L, LUA_REGISTRYINDEX, s.shown_ref);
+  lua_rawgeti(L, LUA_REGISTRYINDEX, e->values_ref);
+  lua_getfield(L, -1, "value");
+  s.shown_ref = luaL_ref(L, LUA_REGISTRYINDEX);
+  lua_pop(L, 1);
+  s.edited = false;
+  // A new text puts the caret at its start, as a full replacement does.
+  set_caret(e->widget, 1, 1);
+}
+
+void set_entry_value(Element* e, const char* value) {
+  g_signal_handlers_block_matched(e->widget, G_SIGNAL_MATCH_DATA, 0, 0, nullptr, nullptr, e);
+  gtk_entry_set_text(GTK_ENTRY(e->widget), displayable(value).c_str());
+  g_signal_handlers_unblock_matched(e->widget, G_SIGNAL_MATCH_DATA, 0, 0, nullptr, nullptr, e);
+  state_of(e->widget).edited = false;
+}
+
+// ---- edits of a single-line text, reported before they take effect
+
+void report_edit(GtkEditable* editable, Element* e) {
+  if (gtk_editable_get_editable(editable)) call_callback(e, "action", 0);
+}
+
+void on_insert(GtkEditable* editable, gchar*, gint, gint*, gpointer e) {
+  report_edit(editable, static_cast<Element*>(e));
+}
+
+void on_delete(GtkEditable* editable, gint, gint, gpointer e) {
+  if (!state_of(editable).reported) report_edit(editable, static_cast<Element*>(e));
+}
+
+// Backspace and Delete are edits even where they find nothing to remove; what
+// they do remove must not be reported a second time.
+void before_removal_key(GtkEntry* entry, gpointer e) {
+  report_edit(GTK_EDITABLE(entry), static_cast<Element*>(e));
+  if (toolkit_open()) state_of(entry).reported = true;
+}
+
+void before_delete_key(GtkEntry* entry, GtkDeleteType, gint, gpointer e) { before_removal_key(entry, e); }
+
+void after_removal_key(GtkEntry* entry, gpointer) {
+  if (toolkit_open()) state_of(entry).reported = false;
+}
+
+void after_delete_key(GtkEntry* entry, GtkDeleteType, gint, gpointer e) { after_removal_key(entry, e); }
+
+GtkWidget* create_entry(Element* e) {
+  GtkWidget* entry = gtk_entry_new();
+  gtk_entry_set_width_chars(GTK_ENTRY(entry), 5);
+  attach_state(entry);
+  g_signal_connect(entry, "insert-text", G_CALLBACK(on_insert), e);
+  g_signal_connect(entry, "delete-text", G_CALLBACK(on_delete), e);
+  g_signal_connect(entry, "backspace", G_CALLBACK(before_removal_key), e);
+  g_signal_connect_after(entry, "backspace", G_CALLBACK(after_removal_key), e);
+  g_signal_connect(entry, "delete-from-cursor", G_CALLBACK(before_delete_key), e);
+  g_signal_connect_after(entry, "delete-from-cursor", G_CALLBACK(after_delete_key), e);
+  g_signal_connect(entry, "changed", G_CALLBACK(on_user_change), entry);
+  return entry;
+}
+
+GtkWidget* create_multiline(Element*) {
+  GtkWidget* view = gtk_text_view_new();
+  GtkWidget* scroller = gtk_scrolled_window_new(nullptr, nullptr);
+  gtk_scrolled_window_set_overlay_scrolling(GTK_SCROLLED_WINDOW(scroller), FALSE);
+  gtk_scrolled_window_set_shadow_type(GTK_SCROLLED_WINDOW(scroller), GTK_SHADOW_IN);
+  gtk_scrolled_window_set_policy(GTK_SCROLLED_WINDOW(scroller), GTK_POLICY_AUTOMATIC, GTK_POLICY_AUTOMATIC);
+  gtk_container_add(GTK_CONTAINER(scroller), view);
+  attach_state(scroller);
+  g_signal_connect(gtk_text_view_get_buffer(GTK_TEXT_VIEW(view)), "changed", G_CALLBACK(on_user_change), scroller);
+  return scroller;
+}
+
+GtkWidget* create_text(Element* e) {
+  return is_yes(stored_attribute(e, "multiline")) ? create_multiline(e) : create_entry(e);
+}
+
+// Without scroll bars the text still scrolls (with the caret); a word-wrapped
+// text never scrolls sideways.
+void set_scrolling(Element* e) {
+  const char* scrollbar = stored_attribute(e, "scrollbar");
+  bool bars = scrollbar == nullptr || is_yes(scrollbar);
+  bool wrap = is_yes(stored_attribute(e, "wordwrap"));
+  GtkPolicyType vertical = bars ? GTK_POLICY_AUTOMATIC : GTK_POLICY_EXTERNAL;
+  GtkPolicyType horizontal = wrap ? GTK_POLICY_NEVER : vertical;
+  gtk_scrolled_window_set_policy(GTK_SCROLLED_WINDOW(e->widget), horizontal, vertical);
+  gtk_text_view_set_wrap_mode(view_of(e->widget), wrap ? GTK_WRAP_WORD_CHAR : GTK_WRAP_NONE);
+}
+
+bool set_multiline(Element* e, const char* key, const char* value) {
+  if (std::strcmp(key, "value") == 0) {
+    set_multiline_value(e);
+  } else if (std::strcmp(key, "caret") == 0) {
+    set_caret_text(e->widget, value);
+  } else if (std::strcmp(key, "readonly") == 0) {
+    gtk_text_view_set_editable(view_of(e->widget), !is_yes(value));
+  } else if (std::strcmp(key, "bgcolor") == 0) {
+    set_background(GTK_WIDGET(view_of(e->widget)), "textview text", value);
+  } else if (std::strcmp(key, "scrollbar") == 0 || std::strcmp(key, "wordwrap") == 0) {
+    set_scrolling(e);
+  } else if (std::strcmp(key, "border") == 0) {
+    gtk_scrolled_window_set_shadow_type(GTK_SCROLLED_WINDOW(e->widget),
+                                        value == nullptr || is_yes(value) ? GTK_SHADOW_IN : GTK_SHADOW_NONE);
+  } else {
+    return std::strcmp(key, "multiline") == 0;
+  }
+  return true;
+}
+
+bool set_entry(Element* e, const char* key, const char* value) {
+  if (std::strcmp(key, "value") == 0) {
+    set_entry_value(e, value);
+  } else if (std::strcmp(key, "readonly") == 0) {
+    gtk_editable_set_editable(GTK_EDITABLE(e->widget), !is_yes(value));
+  } else if (std::strcmp(key, "bgcolor") == 0) {
+    set_background(e->widget, "entry", value);
+  } else {
+    return std::strcmp(key, "multiline") == 0;
+  }
+  return true;
+}
+
+bool set(Element* e, const char* key, const char* value) {
+  return is_entry(e) ? set_entry(e, key, value) : set_multiline(e, key, value);
+}
+
+// Once the user has edited the text, the widget holds the value.
+bool get(Element* e, const char* key, lua_State* L) {
+  if (std::strcmp(key, "value") != 0 || !state_of(e->widget).edited) return false;
+  if (is_entry(e)) {
+    lua_pushstring(L, gtk_entry_get_text(GTK_ENTRY(e->widget)));
+    return true;
+  }
+  GtkTextBuffer* buffer = buffer_of(e->widget);
+  GtkTextIter start;
+  GtkTextIter end;
+  gtk_text_buffer_get_bounds(buffer, &start, &end);
+  gchar* text = gtk_text_buffer_get_text(buffer, &start, &end, FALSE);
+  lua_pushstring(L, text);
+  g_free(text);
+  return true;
+}
+
+}  // namespace
+
+extern const ElementClass text_class = {"text", create_text, set, get, nullptr, nullptr};
+extern const ElementClass multiline_class = {"multiline", create_multiline, set, get, nullptr, nullptr};
+
+}  // namespace tarvolin::toolkit
