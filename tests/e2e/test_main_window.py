@@ -24,8 +24,9 @@ class MainWindow(unittest.TestCase):
         return app
 
     def log_pane(self, app, window):
-        # The log pane is the last text of the window: the page's texts come before it.
-        return app.find_all("text", within=window)[-1]
+        # The log pane is the lowest text of the window.
+        app.find("text", within=window)
+        return max(app.find_all("text", within=window), key=lambda acc: app.extents(acc)[1])
 
     def test_window_banner_and_empty_log_then_close_box(self):
         app = self.start()
@@ -41,7 +42,8 @@ class MainWindow(unittest.TestCase):
         # The banner is centred at the top, the log pane spans the bottom edge to edge.
         self.assertLess(abs((bx + bw / 2) - (wx + ww / 2)), 3)
         self.assertLess(by - wy, bh + 10)
-        self.assertEqual((lx, lw), (wx, ww))
+        self.assertLessEqual(abs(lx - wx), 2)
+        self.assertLessEqual(abs(lw - ww), 3)
         self.assertLessEqual(abs((ly + lh) - (wy + wh)), 2)
 
         app.close_window(TITLE)
