@@ -27,10 +27,19 @@ t.cases({
 end)
 
 -- Runs `file` of this folder in the headless application, in `dir`, behind the
--- shell words `prefix`; it raises there when something is wrong.
+-- shell words `prefix`; it raises there when something is wrong. The program and
+-- the test files run from copies in the temporary folder, which any user may
+-- read, wherever the checkout lies.
+local tools = base .. "/tools"
+t.mkdir(tools)
+for _, source in ipairs{assert(os.getenv("TARVOLIN_HEADLESS")), here .. "/../support/testlib.lua",
+		here .. "/fixtures.lua", here .. "/run_without_rights.lua", here .. "/run_file_limit.lua"} do
+	assert(os.execute("cp " .. t.sh(source) .. " " .. t.sh(tools)) == 0, "copy " .. source)
+end
+assert(os.execute("chmod 0755 " .. t.sh(base) .. " && chmod -R a+rX " .. t.sh(tools)) == 0)
 local function run_elsewhere(dir, prefix, file)
-	local status = os.execute(string.format("cd %s && TARVOLIN_TEST=%s %s %s",
-		t.sh(dir), t.sh(here .. "/" .. file), prefix, t.sh(assert(os.getenv("TARVOLIN_HEADLESS")))))
+	local status = os.execute(string.format("cd %s && LUA_PATH=%s TARVOLIN_TEST=%s %s %s",
+		t.sh(dir), t.sh(tools .. "/?.lua"), t.sh(tools .. "/" .. file), prefix, t.sh(tools .. "/tarvolin_headless")))
 	t.eq(status, 0, file .. " exit status")
 end
 
@@ -49,7 +58,7 @@ end
 -- permission.
 local user = place("user", {["mods/ReadOnly/main.lua"] = "ro = 1\n", ["mods/Secret/main.lua"] = "s = 1\n",
 	["mods/Secret/hidden.txt"] = "hidden", ["mods/Secret/shown.txt"] = "shown"})
-assert(os.execute("chmod 0777 " .. t.sh(user) .. " " .. t.sh(user .. "/mods/ReadOnly") .. " " .. t.sh(user .. "/mods/Secret")
+assert(os.execute("chmod -R a+rX " .. t.sh(user) .. " && chmod 0777 " .. t.sh(user) .. " " .. t.sh(user .. "/mods/ReadOnly") .. " " .. t.sh(user .. "/mods/Secret")
 	.. " && chmod 0666 " .. t.sh(user .. "/mods/Secret/main.lua") .. " && chmod 0444 " .. t.sh(user .. "/mods/ReadOnly/main.lua")
 	.. " && chmod 0000 " .. t.sh(user .. "/mods/Secret/hidden.txt")) == 0)
 run_elsewhere(user, "setpriv --reuid=65534 --regid=65534 --clear-groups", "run_without_rights.lua")
