@@ -2,9 +2,199 @@ require('iuplua')
 
 ---------------------------------------------------------------- licence texts
 
+-- The grant, condition and disclaimer that every MIT notice below shares. Each
+-- paragraph is one line, so that the wrapping text views lay it out to their width.
+local mit_terms = [[
+Permission is hereby granted, free of charge, to any person obtaining a copy of this software and associated documentation files (the "Software"), to deal in the Software without restriction, including without limitation the rights to use, copy, modify, merge, publish, distribute, sublicense, and/or sell copies of the Software, and to permit persons to whom the Software is furnished to do so, subject to the following conditions:
+
+The above copyright notice and this permission notice shall be included in all copies or substantial portions of the Software.
+
+THE SOFTWARE IS PROVIDED "AS IS", WITHOUT WARRANTY OF ANY KIND, EXPRESS OR IMPLIED, INCLUDING BUT NOT LIMITED TO THE WARRANTIES OF MERCHANTABILITY, FITNESS FOR A PARTICULAR PURPOSE AND NONINFRINGEMENT. IN NO EVENT SHALL THE AUTHORS OR COPYRIGHT HOLDERS BE LIABLE FOR ANY CLAIM, DAMAGES OR OTHER LIABILITY, WHETHER IN AN ACTION OF CONTRACT, TORT OR OTHERWISE, ARISING FROM, OUT OF OR IN CONNECTION WITH THE SOFTWARE OR THE USE OR OTHER DEALINGS IN THE SOFTWARE.
+]]
+
+-- The same words stand in the LICENSE file at the root of the source tree.
+local tarvolin_license = "MIT License\n\nCopyright (c) 2027 the Tarvolin developers\n\n" .. mit_terms
+
+local lua_license = "Lua 5.1\nCopyright (C) 1994-2012 Lua.org, PUC-Rio.\n" .. mit_terms
+
+-- The windows are drawn by this program's own toolkit binding, which links GTK 3.
+local iup_license = "Tarvolin toolkit binding, drawn with GTK 3\nCopyright (c) 2027 the Tarvolin developers\n\n"
+	.. mit_terms .. [[
+
+GTK 3
+Copyright (C) 1997-2010 The GTK Team, and the other copyright holders listed with GTK
+
+This library is free software; you can redistribute it and/or modify it under the terms of the GNU Lesser General Public License as published by the Free Software Foundation; either version 2.1 of the License, or (at your option) any later version.
+
+This library is distributed in the hope that it will be useful, but WITHOUT ANY WARRANTY; without even the implied warranty of MERCHANTABILITY or FITNESS FOR A PARTICULAR PURPOSE. See the GNU Lesser General Public License for more details.
+
+You should have received a copy of the GNU Lesser General Public License along with this library; if not, write to the Free Software Foundation, Inc., 51 Franklin St, Fifth Floor, Boston, MA 02110-1301 USA.
+]]
+
+local lfs_license = "LuaFileSystem 1.8.0\nCopyright (C) 2003-2020 The Kepler Project.\n\n" .. mit_terms
+
 ---------------------------------------------------------------- INI library
 
+local inifile_license = [[
+inifile 1.0
+
+Copyright (c) 2027 the Tarvolin developers. All rights reserved.
+
+Redistribution and use in source and binary forms, with or without modification, are permitted provided that the following conditions are met:
+1. Redistributions of source code must retain the above copyright notice, this list of conditions and the following disclaimer.
+2. Redistributions in binary form must reproduce the above copyright notice, this list of conditions and the following disclaimer in the documentation and/or other materials provided with the distribution.
+
+THIS SOFTWARE IS PROVIDED BY THE COPYRIGHT HOLDERS AND CONTRIBUTORS "AS IS" AND ANY EXPRESS OR IMPLIED WARRANTIES, INCLUDING, BUT NOT LIMITED TO, THE IMPLIED WARRANTIES OF MERCHANTABILITY AND FITNESS FOR A PARTICULAR PURPOSE ARE DISCLAIMED. IN NO EVENT SHALL THE COPYRIGHT HOLDER OR CONTRIBUTORS BE LIABLE FOR ANY DIRECT, INDIRECT, INCIDENTAL, SPECIAL, EXEMPLARY, OR CONSEQUENTIAL DAMAGES (INCLUDING, BUT NOT LIMITED TO, PROCUREMENT OF SUBSTITUTE GOODS OR SERVICES; LOSS OF USE, DATA, OR PROFITS; OR BUSINESS INTERRUPTION) HOWEVER CAUSED AND ON ANY THEORY OF LIABILITY, WHETHER IN CONTRACT, STRICT LIABILITY, OR TORT (INCLUDING NEGLIGENCE OR OTHERWISE) ARISING IN ANY WAY OUT OF THE USE OF THIS SOFTWARE, EVEN IF ADVISED OF THE POSSIBILITY OF SUCH DAMAGE.
+
+The views and conclusions contained in the software and documentation are those of the authors and should not be interpreted as representing official policies, either expressed or implied, of the Tarvolin developers.
+]]
+
+local function init_inifile()
+	local inifile = {
+		_VERSION = "inifile 1.0",
+		_DESCRIPTION = "Inifile is a simple, complete ini parser for lua",
+		_URL = "https://tarvolin.example/docs/inifile",
+		_LICENSE = inifile_license,
+	}
+
+	local defaultBackend = "io"
+
+	local backends = {
+		io = {
+			lines = function(name)
+				return assert(io.open(name)):lines()
+			end,
+			-- Closed here, so that the text is on disk once save returns and a
+			-- failed write or flush raises instead of passing for a save.
+			write = function(name, contents)
+				local file = assert(io.open(name, "w"))
+				assert(file:write(contents))
+				assert(file:close())
+			end,
+		},
+		memory = {
+			lines = function(text)
+				return text:gmatch("([^\r\n]+)\r?\n")
+			end,
+			write = function(name, contents)
+				return contents
+			end,
+		},
+	}
+
+	local function backend_named(backend)
+		local chosen = backends[backend or defaultBackend]
+		if not chosen then
+			error("unknown inifile backend " .. tostring(backend), 3)
+		end
+		return chosen
+	end
+
+	local function read_value(text)
+		local number = tonumber(text)
+		if number then
+			return number
+		elseif text == "true" then
+			return true
+		elseif text == "false" then
+			return false
+		end
+		return text
+	end
+
+	function inifile.parse(name, backend)
+		local lines = backend_named(backend).lines
+		local t, comments, sectionorder = {}, {}, {}
+		local section, order
+		for line in lines(name) do
+			local header = line:match("^%[([^%]]+)%]$")
+			local comment = line:match("^;(.+)$")
+			local key, value = line:match("^([%w_]+)%s-=%s-(.+)$")
+			if header then
+				section = header
+				t[section] = t[section] or {}
+				order = {name = section}
+				sectionorder[#sectionorder + 1] = order
+			elseif comment then
+				-- Comments before the first header are kept under the table itself.
+				local owner = section or comments
+				comments[owner] = comments[owner] or {}
+				table.insert(comments[owner], comment)
+			elseif key then
+				if not section then
+					error("key " .. key .. " before the first section", 2)
+				end
+				t[section][key] = read_value(value)
+				order[#order + 1] = key
+			end
+		end
+		return setmetatable(t, {__inifile = {comments = comments, sectionorder = sectionorder}})
+	end
+
+	function inifile.save(name, t, backend)
+		local write = backend_named(backend).write
+		local meta = getmetatable(t)
+		local kept = meta and meta.__inifile or {}
+		local comments = kept.comments or {}
+		local out = {}
+
+		local function add(format, ...)
+			out[#out + 1] = format:format(...)
+		end
+
+		local function add_section(section_name, order)
+			local section = t[section_name]
+			if not section then
+				return
+			end
+			if type(section) ~= "table" then
+				error("section " .. tostring(section_name) .. " is not a table", 3)
+			end
+			add("[%s]", section_name)
+			for _, comment in ipairs(comments[section_name] or {}) do
+				add(";%s", comment)
+			end
+			local listed = {}
+			for _, key in ipairs(order or {}) do
+				listed[key] = true
+				if section[key] ~= nil then
+					add("%s=%s", key, tostring(section[key]))
+				end
+			end
+			for key, value in pairs(section) do
+				if not listed[key] then
+					add("%s=%s", key, tostring(value))
+				end
+			end
+			add("")
+		end
+
+		local top = comments[comments]
+		if top and top[1] then
+			for _, comment in ipairs(top) do
+				add(";%s", comment)
+			end
+			add("")
+		end
+		local done = {}
+		for _, order in ipairs(kept.sectionorder or {}) do
+			done[order.name] = true
+			add_section(order.name, order)
+		end
+		for section_name in pairs(t) do
+			if not done[section_name] then
+				add_section(section_name)
+			end
+		end
+		return write(name, table.concat(out, "\n"))
+	end
+
+	return inifile
+end
+
 ---------------------------------------------------------------- start-up defaults
+
+local ini = init_inifile()
 
 cp = function(a)
 	print(a)
@@ -37,6 +227,16 @@ local function font(mod)
 end
 
 ---------------------------------------------------------------- config.ini
+
+-- Read once, before any window exists: an error here ends the run with no window.
+if lfs.attributes("config.ini", "mode") == "file" then
+	local config = ini.parse("config.ini").config
+	if config then
+		fontsize = config.fontsize or fontsize
+		default_mod_dir = config.default or default_mod_dir
+		DBG = config.debug or DBG
+	end
+end
 
 ---------------------------------------------------------------- log pane
 
@@ -192,11 +392,29 @@ local function reason(err, name)
 	return err
 end
 
+-- A write counts only once the close has succeeded too: a full disk often shows
+-- first at the close. What a failed write left is removed rather than kept cut
+-- short. Gives true, or nil and an error text that names `path`.
+local function write_file(path, text, mode)
+	local file, err = io.open(path, mode)
+	if not file then
+		return nil, err
+	end
+	local written, write_err = file:write(text)
+	local closed, close_err = file:close()
+	if not (written and closed) then
+		-- os.remove and os.rename take the separator the system itself uses.
+		os.remove(convert_folder_paths(path))
+		return nil, path .. ": " .. (write_err or close_err)
+	end
+	return true
+end
+
 -- The text goes to a sibling file that is renamed over `path` only once it is
--- wholly written and closed, so a failure never leaves `path` cut short. An
--- existing `path` is first opened for appending, which empties nothing, so that
--- a file that may not be written stays a failure. Gives true, or nil and an
--- error text that names `path`.
+-- wholly written, so a failure never leaves `path` cut short. An existing `path`
+-- is first opened for appending, which empties nothing, so that a file that may
+-- not be written stays a failure. Gives true, or nil and an error text that
+-- names `path`.
 local function replace_file(path, text, mode)
 	if lfs.attributes(path, "mode") then
 		local target, err = io.open(path, "ab")
@@ -206,26 +424,17 @@ local function replace_file(path, text, mode)
 		target:close()
 	end
 	local temporary = path .. ".tarvolin-new"
-	-- os.rename and os.remove take the separator the system itself uses.
-	local from, to = convert_folder_paths(temporary), convert_folder_paths(path)
-	local file, err = io.open(temporary, mode)
-	if file then
-		local written, write_err = file:write(text)
-		local closed, close_err = file:close()
-		if written and closed then
-			local renamed, rename_err = os.rename(from, to)
-			if renamed then
-				return true
-			end
-			err = reason(rename_err, from)
-		else
-			err = write_err or close_err
-		end
-		os.remove(from)
-	else
-		err = reason(err, temporary)
+	local written, err = write_file(temporary, text, mode)
+	if not written then
+		return nil, path .. ": " .. reason(err, temporary)
 	end
-	return nil, path .. ": " .. err
+	local from = convert_folder_paths(temporary)
+	local renamed, rename_err = os.rename(from, convert_folder_paths(path))
+	if not renamed then
+		os.remove(from)
+		return nil, path .. ": " .. reason(rename_err, from)
+	end
+	return true
 end
 
 local function do_job(index)
@@ -235,11 +444,18 @@ local function do_job(index)
 		return (instr:gsub("/", "\\"))
 	end
 
-	local function save_file(text, name, dir, mode)
+	-- A backup copy holds the source's bytes and goes straight to its place;
+	-- main.lua is written as text and replaced whole.
+	local function save_file(text, name, dir, whole)
 		name = convert_folder_paths_back(name)
 		local path = convert_folder_paths_back(dir) .. "\\" .. name
 		cp("\tsvproc <text> to " .. path, true)
-		local saved, err = replace_file(path, text, mode)
+		local saved, err
+		if whole then
+			saved, err = replace_file(path, text, "w")
+		else
+			saved, err = write_file(path, text, "wb")
+		end
 		if not saved then
 			cp("Error writing file " .. name .. ": " .. err, true)
 			return false
@@ -256,7 +472,7 @@ local function do_job(index)
 			cp("Error reading file " .. source)
 			return false
 		end
-		return save_file(content, name, dest, "wb")
+		return save_file(content, name, dest, false)
 	end
 
 	local function backup_dir(source_dir, destination_dir)
@@ -310,7 +526,7 @@ local function do_job(index)
 	}, "\n")
 	local root = quoted_text(job.original_root)
 	local registration_logic = registration_template:format(root, root)
-	if not save_file(ini_header .. registration_logic .. "\n" .. previous, "main.lua", job.directory, "w") then
+	if not save_file(ini_header .. registration_logic .. "\n" .. previous, "main.lua", job.directory, true) then
 		cp("\tFailed to write new main.lua", true)
 		return false
 	end
@@ -380,6 +596,150 @@ local function next_button(name, panel_id)
 end
 
 ---------------------------------------------------------------- panels: licence and add-on selection
+
+-- A new viewer on every press: it always opens with nothing selected.
+local function show_dependency_licenses()
+	local license_texts = {Lua = lua_license, IUP = iup_license, LFS = lfs_license, inifile = ini._LICENSE}
+	local license_view = iup.multiline{
+		readonly = "YES",
+		value = " ",
+		size = "200x",
+		wordwrap = "YES",
+		expand = "YES",
+		font = font(),
+	}
+	local lib_list = iup.list{
+		"Lua", "IUP", "LFS", "inifile",
+		font = font(),
+		expand = "VERTICAL",
+		size = "100x",
+		action = function(self, text, item, state)
+			if state == 1 then
+				license_view.value = license_texts[text]
+			end
+		end,
+	}
+	local close = iup.button{
+		title = "Close",
+		font = font(),
+		action = function(self)
+			iup.GetDialog(self):hide()
+		end,
+	}
+	local viewer = iup.dialog{
+		iup.vbox{
+			iup.hbox{lib_list, license_view},
+			iup.hbox{iup.fill{}, close},
+		},
+		topmost = "YES",
+		size = "400x300",
+		resize = "NO",
+		title = "Tarvolin dependency licenses",
+	}
+	viewer:popup(iup.CENTER, iup.CENTER)
+end
+
+local function create_eula()
+	local panel = iup.vbox{
+		iup.label{title = "License Agreement:", font = font()},
+		textframe(tarvolin_license, true),
+		iup.fill{},
+		iup.hbox{
+			iup.button{title = "View licenses of dependencies", font = font(), action = show_dependency_licenses},
+			iup.fill{},
+			iup.button{title = "Don't Agree", font = font(), action = function()
+				iup.Close()
+			end},
+			next_button("Agree"),
+		},
+	}
+
+	table.insert(panel_list, panel)
+	iup.Append(panel_container, panel)
+end
+
+local function create_infopane()
+	local panel = iup.vbox{
+		textframe("Tarvolin allows you to adjust your mods to be compatible with Brimstead or another QEV provider. You can either pick a specific mod to patch, or automatically patch your entire modlist. Please select from an option below:"),
+		iup.fill{},
+		iup.hbox{iup.fill{}, next_button("Patch a specific mod...", nil), next_button("Patch all mods", nil)},
+	}
+	panel.on_show = function()
+		joblist = {}
+	end
+
+	table.insert(panel_list, panel)
+	iup.Append(panel_container, panel)
+end
+
+-- Panels 3 and 4: a folder chosen in the folder dialog, then "Next..." turns it
+-- into jobs with `add` before the job editor is shown. `refuses`, when given,
+-- tells a chosen folder that must not be taken.
+local function folder_panel(p)
+	local select_folder_diag = iup.filedlg{dialogtype = "DIR", title = p.dialog_title, directory = p.directory}
+	local folder_path_view = iup.text{value = "", readonly = "YES", expand = "HORIZONTAL"}
+
+	local go_next = next_button("Next...", p.next_panel)
+	go_next.active = "NO"
+	local go_action = go_next.action
+	go_next.action = function(...)
+		p.add(folder_path_view.value)
+		return go_action(...)
+	end
+
+	local choose = iup.button{title = p.choose_title, action = function()
+		select_folder_diag:popup()
+		local return_path = select_folder_diag.value
+		if return_path == nil then
+			return
+		end
+		if p.refuses and p.refuses(return_path) then
+			cp("Tarvolin does not support importing mods that are already compatible with Brimstead. Please select a different mod to patch.")
+			go_next.active = "NO"
+			return
+		end
+		folder_path_view.value = return_path
+		go_next.active = "YES"
+	end}
+
+	return iup.vbox{
+		textframe(p.text),
+		iup.fill{},
+		iup.hbox{iup.fill{}, folder_path_view, choose, iup.fill{}},
+		iup.fill{},
+		iup.hbox{next_button("Cancel", 2), iup.fill{}, go_next},
+	}
+end
+
+local function create_selectmod()
+	local panel = folder_panel{
+		text = "Select the mod you wish to patch below:",
+		dialog_title = "Select a mod to patch...",
+		directory = default_mod_dir,
+		choose_title = "Select mod folder",
+		next_panel = 5,
+		add = addjob,
+		refuses = function(return_path)
+			return (wildcard_exists(return_path, "ini"))
+		end,
+	}
+
+	table.insert(panel_list, panel)
+	iup.Append(panel_container, panel)
+end
+
+local function create_selectmultimod()
+	local panel = folder_panel{
+		text = "Select your game's mod folder or another folder of mods you wish to scan",
+		dialog_title = "Select the mod folder to scan...",
+		directory = "C:/Software Library/Corvane Reach/plugins/",
+		choose_title = "Select root folder",
+		add = addjobfolder,
+	}
+
+	table.insert(panel_list, panel)
+	iup.Append(panel_container, panel)
+end
 
 ---------------------------------------------------------------- panels: job editor, patching run and closing
 
@@ -552,6 +912,10 @@ end
 
 -- building the panels: the order gives their numbers
 
+create_eula()
+create_infopane()
+create_selectmod()
+create_selectmultimod()
 create_job_manager()
 create_jobprocscreen()
 create_finished()
