@@ -595,6 +595,12 @@ local function next_button(name, panel_id)
 	}
 end
 
+-- Panel n is item n of panel_list and child n of panel_container.
+local function add_panel(panel)
+	table.insert(panel_list, panel)
+	iup.Append(panel_container, panel)
+end
+
 ---------------------------------------------------------------- panels: licence and add-on selection
 
 -- A new viewer on every press: it always opens with nothing selected.
@@ -654,8 +660,7 @@ local function create_eula()
 		},
 	}
 
-	table.insert(panel_list, panel)
-	iup.Append(panel_container, panel)
+	add_panel(panel)
 end
 
 local function create_infopane()
@@ -668,8 +673,7 @@ local function create_infopane()
 		joblist = {}
 	end
 
-	table.insert(panel_list, panel)
-	iup.Append(panel_container, panel)
+	add_panel(panel)
 end
 
 -- Panels 3 and 4: a folder chosen in the folder dialog, then "Next..." turns it
@@ -724,8 +728,7 @@ local function create_selectmod()
 		end,
 	}
 
-	table.insert(panel_list, panel)
-	iup.Append(panel_container, panel)
+	add_panel(panel)
 end
 
 local function create_selectmultimod()
@@ -737,8 +740,7 @@ local function create_selectmultimod()
 		add = addjobfolder,
 	}
 
-	table.insert(panel_list, panel)
-	iup.Append(panel_container, panel)
+	add_panel(panel)
 end
 
 ---------------------------------------------------------------- panels: job editor, patching run and closing
@@ -857,8 +859,7 @@ local function create_job_manager()
 		list_max = #joblist
 	end
 
-	table.insert(panel_list, panel)
-	iup.Append(panel_container, panel)
+	add_panel(panel)
 end
 
 local function create_jobprocscreen()
@@ -893,8 +894,7 @@ local function create_jobprocscreen()
 		end
 	end
 
-	table.insert(panel_list, panel)
-	iup.Append(panel_container, panel)
+	add_panel(panel)
 end
 
 local function create_finished()
@@ -904,8 +904,7 @@ local function create_finished()
 		iup.button{title = "Close", font = font(), action = function() iup.Close() end},
 	}
 
-	table.insert(panel_list, panel)
-	iup.Append(panel_container, panel)
+	add_panel(panel)
 end
 
 ---------------------------------------------------------------- main dialog and start-up
