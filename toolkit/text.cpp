@@ -79,11 +79,13 @@ gboolean move_caret(gpointer scroller) {
   return G_SOURCE_REMOVE;
 }
 
+// The move waits until GTK has laid out the new lines: scrolled to before that,
+// the view lands where the estimated line heights put the caret, short of it.
 void set_caret(GtkWidget* scroller, int line, int column) {
   TextState& s = state_of(scroller);
   s.caret_line = std::max(line, 1);
   s.caret_column = std::max(column, 1);
-  if (s.caret_source == 0) s.caret_source = g_idle_add_full(G_PRIORITY_HIGH_IDLE, move_caret, scroller, nullptr);
+  if (s.caret_source == 0) s.caret_source = g_idle_add_full(G_PRIORITY_DEFAULT_IDLE, move_caret, scroller, nullptr);
 }
 
 // "L" or "L,C", both counted from 1; a line alone stands for its first column.
