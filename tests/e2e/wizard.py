@@ -1,0 +1,98 @@
+"""The wizard as its end-to-end tests meet it: the program started in a folder of
+its own, its main window, the log pane and the folder chooser."""
+import os
+import tempfile
+
+from gui import App, wait_until
+
+TARVOLIN = os.environ["TARVOLIN"]
+TITLE = "Tarvolin v2.2.0"
+DEBUG_CONFIG = "[config]\ndebug=YES\n"
+
+
+class Wizard:
+    """A running program in a fresh working folder, cleaned up with the test."""
+
+    def __init__(self, test, config=None):
+        folder = tempfile.TemporaryDirectory()
+        test.addCleanup(folder.cleanup)
+        # The program reports the working folder as the system resolves it.
+        self.cwd = os.path.realpath(folder.name)
+        if config is not None:
+            with open(os.path.join(self.cwd, "config.ini"), "w") as f:
+                f.write(config)
+        self.app = App.start(TARVOLIN, cwd=self.cwd)
+        test.addCleanup(self.app.__exit__)
+        self.window = self.app.window(TITLE)
+
+    def button(self, title):
+        """The shown push button with this label in the main window."""
+        return self.app.find("push button", title, within=self.window)
+
+    def press(self, title):
+        self.app.click(self.button(title))
+
+    def has_button(self, title):
+        return bool(self.app.find_all("push button", title, within=self.window))
+
+    def log_pane(self):
+        # The log pane is the lowest text of the window.
+        self.app.find("text", within=self.window)
+        return max(self.app.find_all("text", within=self.window), key=lambda acc: self.app.extents(acc)[1])
+
+    def log(self):
+        return self.app.text_of(self.log_pane())
+
+    def wait_log(self, expected):
+        """Waits until the log pane reads expected."""
+        try:
+            wait_until(lambda: self.log() == expected, what="the log %r" % expected)
+        except AssertionError:
+            raise AssertionError("log pane reads %r, expected %r" % (self.log(), expected)) from None
+
+    def panel_text(self):
+        """The text at the head of the shown panel (the highest text of the window)."""
+        self.app.find("text", within=self.window)
+        return self.app.text_of(min(self.app.find_all("text", within=self.window),
+                                    key=lambda acc: self.app.extents(acc)[1]))
+
+    def rows(self):
+        """The rows of the shown list in the main window."""
+        return [cell.name for cell in self.app.find_all("table cell", within=self.window)]
+
+    def wait_rows(self, expected):
+        try:
+            wait_until(lambda: self.rows() == expected, what="rows %r" % expected)
+        except AssertionError:
+            raise AssertionError("list shows %r, expected %r" % (self.rows(), expected)) from None
+
+    # -- the folder chooser -------------------------------------------------------
+
+    def open_chooser(self, choose_title, chooser_title):
+        """Presses the choose button and gives the chooser once it can take a choice:
+        a start folder that does not exist leaves it in "Recent", where OK stays
+        greyed, so it is moved to the home folder first."""
+        self.press(choose_title)
+        chooser = self.app.window(chooser_title)
+        self.app.click(self.app.find("label", "Home", within=chooser))
+        ok = self.app.find("push button", "OK", within=chooser)
+        wait_until(lambda: self.app.is_enabled(ok), what="OK in the chooser")
+        return chooser
+
+    def choose(self, choose_title, chooser_title, path):
+        """Picks path in the folder chooser that the choose button opens."""
+        self.open_chooser(choose_title, chooser_title)
+        self.app.choose_folder(chooser_title, path)
+        self.wait_closed(chooser_title)
+
+    def cancel_chooser(self, choose_title, chooser_title, close_box=False):
+        """Opens the chooser and leaves it with its Cancel button or its close box."""
+        chooser = self.open_chooser(choose_title, chooser_title)
+        if close_box:
+            self.app.close_window(chooser_title)
+        else:
+            self.app.click(self.app.find("push button", "Cancel", within=chooser))
+        self.wait_closed(chooser_title)
+
+    def wait_closed(self, title):
+        wait_until(lambda: title not in self.app.windows(), what="window %r to close" % title)
