@@ -2,15 +2,7 @@
 -- What the callbacks see is written as lines to events.txt.
 require("iuplua")
 
-local events = assert(io.open("events.txt", "w"))
-local function record(...)
-	local parts = {}
-	for i = 1, select("#", ...) do
-		parts[i] = tostring((select(i, ...)))
-	end
-	events:write(table.concat(parts, " "), "\n")
-	events:flush()
-end
+local record = require("events")
 
 -- Nothing is shown yet: the main loop has nothing to wait for.
 iup.MainLoop()

@@ -2,11 +2,7 @@
 -- What the callbacks see is written as lines to events.txt.
 require("iuplua")
 
-local events = assert(io.open("events.txt", "w"))
-local function record(...)
-	events:write(table.concat({...}, " "), "\n")
-	events:flush()
-end
+local record = require("events")
 
 local function fail()
 	error("boom")
