@@ -183,8 +183,16 @@ bool set_common(Element* e, const char* key, const char* value) {
   return true;
 }
 
+void update_layout(Element* e) {
+  GtkWidget* top = gtk_widget_get_toplevel(e->widget);
+  if (GTK_IS_WINDOW(top) && gtk_widget_get_realized(top)) gtk_container_check_resize(GTK_CONTAINER(top));
+}
+
+// A page a zbox has just shown gets its place only at GTK's next layout: the
+// layout is brought up to date first.
 bool get_common(Element* e, const char* key, lua_State* L) {
   if (std::strcmp(key, "size") != 0 || !gtk_widget_get_mapped(e->widget)) return false;
+  update_layout(e);
   GtkAllocation box;
   gtk_widget_get_allocation(e->widget, &box);
   CharSize unit = char_size(e);

@@ -351,10 +351,8 @@ int iup_get_dialog(lua_State* L) {
 int iup_refresh(lua_State* L) {
   Element* e = check_element(L, 1);
   if (e == nullptr) return 0;
-  Element* dialog = dialog_of(e);
-  GtkWidget* top = dialog != nullptr ? dialog->widget : e->widget;
-  gtk_widget_queue_resize(top);
-  if (dialog != nullptr && gtk_widget_get_realized(top)) gtk_container_check_resize(GTK_CONTAINER(top));
+  gtk_widget_queue_resize(e->widget);
+  update_layout(e);
   return 0;
 }
 

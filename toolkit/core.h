@@ -32,6 +32,8 @@ bool get_common(Element* e, const char* key, lua_State* L);
 // Sizes count in the font of the element and its parents: after a font or a
 // parent changes, e's stored size and its children's are applied again.
 void reapply_sizes(Element* e);
+// Lays out e's window at once (GTK would do it at its next turn).
+void update_layout(Element* e);
 // Reads a size text "WxH", "W", "xH" as two numbers of character units, each
 // read as an integer (stopping at any decimal point); a missing one gives -1.
 void parse_size(const char* text, int* width, int* height);

@@ -250,9 +250,15 @@ bool set(Element* e, const char* key, const char* value) {
   return is_entry(e) ? set_entry(e, key, value) : set_multiline(e, key, value);
 }
 
-// Once the user has edited the text, the widget holds the value.
+// Once the user has edited the text, the widget holds the value; a text never
+// given one reads as empty.
 bool get(Element* e, const char* key, lua_State* L) {
-  if (std::strcmp(key, "value") != 0 || !state_of(e->widget).edited) return false;
+  if (std::strcmp(key, "value") != 0) return false;
+  if (!state_of(e->widget).edited) {
+    if (stored_attribute(e, key) != nullptr) return false;
+    lua_pushliteral(L, "");
+    return true;
+  }
   if (is_entry(e)) {
     lua_pushstring(L, gtk_entry_get_text(GTK_ENTRY(e->widget)));
     return true;

@@ -29,7 +29,8 @@ local notes = iup.multiline{
 	wordwrap = "YES", font = "Arial, 9.5",
 }
 local small_page = iup.vbox{iup.label{title = "Small page"}, on_show = hook}
-local big_page = iup.vbox{iup.multiline{value = "Big page", size = "160x40", readonly = "YES"}}
+local big_text = iup.multiline{value = "Big page", size = "160x40", readonly = "YES"}
+local big_page = iup.vbox{big_text}
 local pages = iup.zbox{small_page, big_page}
 local sized = iup.text{value = "sized"}
 -- Taller than the list beside it, so that nothing in its row changes height.
@@ -57,6 +58,7 @@ local function readbacks()
 		{"action", press.action, pressed},
 		{"hook", small_page.on_show, hook},
 		{"empty log", log.value, ""},
+		{"text never set", iup.text{}.value, ""},
 		{"first page shown", pages.value, small_page},
 		{"version", iup.Version(), "3.31"},
 		{"open call", iup._IUPOPEN_CALL, "INTERNAL"},
@@ -100,7 +102,8 @@ local controls = iup.hbox{
 	button("Switch", function()
 		pages.value = big_page
 		pages.value = big_page
-		record("switched", pages.value == big_page)
+		-- The page just shown already has its place.
+		record("switched", pages.value == big_page, big_text.size)
 	end),
 	button("Log", function()
 		for i = 1, 300 do

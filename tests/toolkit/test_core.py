@@ -61,7 +61,7 @@ class Core(unittest.TestCase):
         small = app.find("label", "Small page", within=self.window)
         log_before = app.extents(self.log_pane())
         size_before = self.act(lambda: None, [])[1]
-        size_after = self.act(lambda: self.press("Switch"), [b"switched true"])[1]
+        size_after = self.act(lambda: self.press("Switch"), [b"switched true 160x40"])[1]
         self.assertEqual(size_after, size_before)
         self.text_starting("Big page")
         wait_until(lambda: not app.is_showing(small), what="the small page to hide")
