@@ -124,8 +124,8 @@ class RoadTest(SelectionTest):
         app = self.wizard.app
         entry = self.editor_field(label)
         app.focus(entry)
-        app.press("Control_L+a")
-        wait_until(lambda: app._typed_part(entry) == "", what="the text of %r selected" % label)
+        app.press("Control_L+a", "BackSpace")
+        wait_until(lambda: app.text_of(entry) == "", what="%r emptied" % label)
         app.type_text(text, into=entry)
 
     # -- the patching run -------------------------------------------------------------

@@ -2,7 +2,6 @@
 a backup that meets a folder path too long to list. Each leaves panel 6 a dead
 end, and nothing after the point of failure is touched."""
 import os
-import re
 import sys
 import unittest
 

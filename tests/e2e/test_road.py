@@ -6,8 +6,8 @@ import sys
 import unittest
 
 from gui import wait_until
-from road import COMPLETE, SINGLE, RoadTest, job, patched
-from test_selection_panels import snapshot
+from road import COMPLETE, RoadTest, job, patched
+from test_selection_panels import ROOT, SINGLE, snapshot
 
 BINARY = bytes(range(256)) * 3
 # main.lua texts of every line-end kind; a 0x1A is no end of the text.
@@ -36,7 +36,10 @@ class WholeRoad(RoadTest):
         wizard.press("Agree")
         wizard.button("Patch all mods")
         app.screenshot("road_2_choice")
-        self.scan(plugins)
+        self.open_panel(ROOT)
+        self.choose(ROOT, plugins)
+        app.screenshot("road_4_root_chosen")
+        self.to_job_editor()
 
         # The scan's lines and the editor's rows follow the folder's listing order.
         listing = os.listdir(plugins)
