@@ -73,9 +73,6 @@ class Selections(EditorTest):
             fields = renamed if row == 2 else job(self.dir(row))
             self.assertEqual(self.read(self.dir(row), "main.lua"), patched(fields, MAIN_LUA))
 
-    # The binding reads the size of a page that has only just been shown before
-    # that page is laid out, so the fields shrink to nothing.
-    @unittest.expectedFailure
     def test_editable_fields_take_the_directory_field_width(self):
         wizard = self.start_debug()
         app = wizard.app
