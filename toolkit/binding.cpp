@@ -20,6 +20,7 @@ namespace {
 const ElementClass* const kClasses[] = {
     &dialog_class, &vbox_class,   &hbox_class, &frame_class,     &fill_class,
     &zbox_class,   &label_class,  &button_class, &text_class,    &multiline_class,
+    &list_class,   &progressbar_class, &filedlg_class,
 };
 
 // Field names whose functions the binding calls on events.

@@ -14,5 +14,8 @@ extern const ElementClass label_class;
 extern const ElementClass button_class;
 extern const ElementClass text_class;
 extern const ElementClass multiline_class;
+extern const ElementClass list_class;
+extern const ElementClass progressbar_class;
+extern const ElementClass filedlg_class;
 
 }  // namespace tarvolin::toolkit

@@ -309,15 +309,42 @@ class App:
                 keysyms.append(keysym)
             self.keyboard.chord(keysyms)
 
+    @staticmethod
+    def _typed_part(acc):
+        """acc's text without its selected part: what typing has left in an entry
+        that completes inline by adding selected text."""
+        text = _fresh(acc).queryText()
+        whole = text.getText(0, text.characterCount)
+        if text.getNSelections() == 0:
+            return whole
+        start, end = text.getSelection(0)
+        return whole[:start] + whole[end:]
+
     def type_text(self, text, into=None):
-        """Types text key by key. With into (the receiving entry), waits after each
-        non-ASCII character until the entry shows it: such characters share one
-        spare keycode, and a remap before the program read the last key garbles it."""
-        for char in text:
-            self.keyboard.chord([_keysym_of(char)])
-            if into is not None and ord(char) > 0x7F:
-                typed = char
-                wait_until(lambda: typed in self.text_of(into), DEFAULT_TIMEOUT, "%r to arrive" % typed)
+        """Types text key by key. With into (the receiving entry, its cursor at the
+        end), sends each key only once the entry shows the last one, and takes back
+        with BackSpace whatever the entry shows beyond what was meant: the file
+        chooser's location inserts a folder's common prefix on its own a moment
+        after a "/", and non-ASCII characters share one spare keycode, which a remap
+        before the program read the last key garbles."""
+        if into is None:
+            for char in text:
+                self.keyboard.chord([_keysym_of(char)])
+            return
+        target = self._typed_part(into) + text
+
+        def step():
+            now = self._typed_part(into)
+            if now == target:
+                return True
+            common = len(os.path.commonprefix([now, target]))
+            if common < len(now):
+                self.press(*["BackSpace"] * (len(now) - common))
+            else:
+                self.keyboard.chord([_keysym_of(target[common])])
+            wait_until(lambda: self._typed_part(into) != now, DEFAULT_TIMEOUT, "a change of %r" % now)
+            return False
+        wait_until(step, DEFAULT_TIMEOUT * 3, "%r in the entry" % target)
 
     def _x_windows(self):
         """Every top-level X window of the program, by its _NET_WM_PID."""
@@ -329,9 +356,7 @@ class App:
                 result.append(win)
         return result
 
-    def close_window(self, title, timeout=DEFAULT_TIMEOUT):
-        """Closes the window with this title through its close box, as a window
-        manager does: a WM_DELETE_WINDOW message."""
+    def _x_window(self, title, timeout):
         name_atom = self.dpy.intern_atom("_NET_WM_NAME")
         utf8 = self.dpy.intern_atom("UTF8_STRING")
 
@@ -339,11 +364,23 @@ class App:
             for win in self._x_windows():
                 prop = win.get_full_property(name_atom, utf8)
                 name = prop.value.decode("utf-8") if prop is not None else win.get_wm_name()
-                attrs = win.get_attributes()
-                if name == title and attrs.map_state == X.IsViewable:
+                if name == title and win.get_attributes().map_state == X.IsViewable:
                     return win
             return None
-        win = wait_until(lookup, timeout, "X window %r" % title)
+        return wait_until(lookup, timeout, "X window %r" % title)
+
+    def move_window(self, title, x, y, timeout=DEFAULT_TIMEOUT):
+        """Moves the window with this title so that its top left corner is at (x, y),
+        as a user drags a window aside (there is no window manager to do it)."""
+        self._x_window(title, timeout).configure(x=x, y=y)
+        self.dpy.sync()
+        acc = self.window(title, timeout)
+        wait_until(lambda: self.extents(acc)[:2] == (x, y), timeout, "window %r at (%d, %d)" % (title, x, y))
+
+    def close_window(self, title, timeout=DEFAULT_TIMEOUT):
+        """Closes the window with this title through its close box, as a window
+        manager does: a WM_DELETE_WINDOW message."""
+        win = self._x_window(title, timeout)
         protocols = self.dpy.intern_atom("WM_PROTOCOLS")
         delete = self.dpy.intern_atom("WM_DELETE_WINDOW")
         message = xevent.ClientMessage(window=win, client_type=protocols,

@@ -39,3 +39,11 @@ class Recorded:
     def close(self):
         self.app.kill()
         self._folder.cleanup()
+
+
+def start_for(case, host, title, env=None):
+    """Starts host for a test case, to be ended with it, and waits for its window
+    with this title: gives the Recorded host and that window."""
+    recorded = Recorded(host, env)
+    case.addCleanup(recorded.close)
+    return recorded, recorded.app.window(title)

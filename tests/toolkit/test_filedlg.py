@@ -1,0 +1,96 @@
+"""The folder dialog in a real window: its start folder, OK, Cancel and the close
+box, the chosen folder's bytes, and the main window blocked while it is open."""
+import os
+import sys
+import tempfile
+import unittest
+
+from gui import wait_until
+from recorded import start_for
+
+TITLE = "Pick a folder"
+# A name that is not valid UTF-8 (Latin-1 "café"), as GTK lists it, and one that is.
+LATIN1 = b"caf\xe9"
+LATIN1_SHOWN = "caf\ufffd (invalid encoding)"
+UTF8 = "Grüße"
+
+
+class FolderDialog(unittest.TestCase):
+    def setUp(self):
+        folder = tempfile.TemporaryDirectory()
+        self.addCleanup(folder.cleanup)
+        self.start = os.fsencode(folder.name)
+        for name in (b"alpha", b"beta", LATIN1, UTF8.encode()):
+            os.mkdir(os.path.join(self.start, name))
+        self.host, self.window = start_for(self, "toolkit_filedlg", "Folder test", {"START_FOLDER": folder.name})
+        self.app = self.host.app
+
+    def popup(self, button="Choose", title=TITLE):
+        self.app.click(self.app.find("push button", button, within=self.window))
+        return self.app.window(title)
+
+    def entries(self):
+        return wait_until(lambda: self.app.chooser_entries(TITLE), what="the chooser's rows")
+
+    def press_in_chooser(self, button):
+        self.app.click(self.app.find("push button", button, within=self.app.window(TITLE)))
+
+    def outcome(self, directory=None):
+        """The value that the popup just closed left, as bytes, or None."""
+        line = self.host.wait_lines(len(self.host.lines()) + 1)[-1]
+        kind, value, shown_directory = line.split(b" ", 2)
+        # The dialog keeps its directory as it was given, backslashes and all.
+        self.assertEqual((kind, shown_directory), (b"value", directory or self.start.replace(b"/", b"\\")))
+        return None if value == b"nil" else value[1:-1]
+
+    def test_ok_cancel_and_close_box(self):
+        alpha = os.path.join(self.start, b"alpha")
+        beta = os.path.join(self.start, b"beta")
+        self.popup()
+        self.app.choose_folder(TITLE, os.fsdecode(alpha))
+        self.assertEqual(self.outcome(), alpha)
+        for close in (lambda: self.press_in_chooser("Cancel"), lambda: self.app.close_window(TITLE)):
+            # Every popup opens at the start folder again, not at the last choice.
+            self.popup()
+            self.assertEqual(sorted(self.entries()), sorted(["alpha", "beta", LATIN1_SHOWN, UTF8]))
+            close()
+            self.assertIsNone(self.outcome())
+            self.popup()
+            self.app.choose_folder(TITLE, os.fsdecode(beta))
+            self.assertEqual(self.outcome(), beta)
+
+    def test_names_come_back_byte_for_byte(self):
+        self.popup()
+        self.assertIn(LATIN1_SHOWN, self.entries())
+        self.app.click(self.app.find("table cell", LATIN1_SHOWN, within=self.app.window(TITLE)))
+        self.press_in_chooser("OK")
+        self.assertEqual(self.outcome(), os.path.join(self.start, LATIN1))
+        for path in (os.path.join(os.fsdecode(self.start), UTF8), "/"):
+            self.popup()
+            self.app.choose_folder(TITLE, path)
+            self.assertEqual(self.outcome(), path.encode())
+
+    def test_main_window_takes_no_input_meanwhile(self):
+        chooser = self.popup()
+        self.entries()
+        # Both windows open centred: move the chooser aside to reach the main window.
+        self.app.move_window(TITLE, 0, 600)
+        poke = self.app.find("push button", "Poke", within=self.window)
+        x, y, width, height = self.app.extents(poke)
+        left, top, _, _ = self.app.extents(chooser)
+        self.assertTrue(x + width < left or y + height < top, "the chooser still covers Poke")
+        self.app.click(poke)
+        self.app.screenshot("filedlg-open")
+        self.app.close_window(TITLE)
+        self.assertIsNone(self.outcome())
+        self.app.click(self.app.find("push button", "Poke", within=self.window))
+        self.assertEqual(self.host.wait_lines(2), [b"value nil " + self.start.replace(b"/", b"\\"), b"poked"])
+
+    def test_missing_start_folder(self):
+        self.popup("Choose elsewhere", "Pick from nowhere")
+        self.app.close_window("Pick from nowhere")
+        self.assertIsNone(self.outcome(b"C:\\No such folder\\"))
+
+
+if __name__ == "__main__":
+    unittest.main(argv=[sys.argv[0], "-v"])

@@ -1,0 +1,94 @@
+// iup.filedlg: GTK's folder chooser, shown modally at each popup.
+//
+// A new chooser window is made for every popup, so that each one starts at
+// `directory` whatever the last one was left showing. The chosen folder is kept
+// as the file system's bytes (GTK's filename API), never as a UTF-8 display
+// name, so a folder whose name is not valid UTF-8 reaches the program as it is
+// on disk.
+#include <cstring>
+
+#include "toolkit/classes.h"
+#include "toolkit/core.h"
+
+namespace tarvolin::toolkit {
+namespace {
+
+// `directory` with either separator, as a path of this system (to be freed with g_free).
+gchar* start_folder(const Element* e) {
+  const char* directory = stored_attribute(e, "directory");
+  gchar* folder = g_strdup(directory != nullptr ? directory : "");
+  for (gchar* p = folder; *p; ++p) {
+    if (*p == '\\') *p = '/';
+  }
+  return folder;
+}
+
+GtkWidget* make_chooser(const Element* e) {
+  GtkWidget* dialog = gtk_file_chooser_dialog_new(displayable(stored_attribute(e, "title")).c_str(), nullptr,
+                                                  GTK_FILE_CHOOSER_ACTION_SELECT_FOLDER, "_Cancel",
+                                                  GTK_RESPONSE_CANCEL, "_OK", GTK_RESPONSE_ACCEPT, nullptr);
+  GtkFileChooser* chooser = GTK_FILE_CHOOSER(dialog);
+  gtk_file_chooser_set_create_folders(chooser, TRUE);
+  gtk_file_chooser_set_local_only(chooser, TRUE);
+  gchar* folder = start_folder(e);
+  // A start folder that does not exist leaves the chooser where GTK opens by default.
+  if (g_file_test(folder, G_FILE_TEST_IS_DIR)) gtk_file_chooser_set_current_folder(chooser, folder);
+  g_free(folder);
+  gtk_window_set_position(GTK_WINDOW(dialog), GTK_WIN_POS_CENTER);
+  return dialog;
+}
+
+// Every answer (OK, Cancel, the close box) hides the chooser, which ends the
+// modal loop; the close box must not destroy it before its folder is read.
+void on_response(GtkDialog* dialog, gint response, gpointer answer) {
+  *static_cast<gint*>(answer) = response;
+  gtk_widget_hide(GTK_WIDGET(dialog));
+}
+
+// The chooser's folder without a trailing separator, except for the root itself
+// (to be freed with g_free).
+gchar* chosen_folder(GtkFileChooser* chooser) {
+  gchar* folder = gtk_file_chooser_get_filename(chooser);
+  if (folder == nullptr) return nullptr;
+  for (size_t length = std::strlen(folder); length > 1 && folder[length - 1] == '/'; --length) {
+    folder[length - 1] = '\0';
+  }
+  return folder;
+}
+
+// Stores the answer as the element's `value`: nullptr stores nil.
+void store_value(const Element* e, const char* folder) {
+  lua_State* L = binding_state();
+  lua_rawgeti(L, LUA_REGISTRYINDEX, e->values_ref);
+  if (folder != nullptr) {
+    lua_pushstring(L, folder);
+  } else {
+    lua_pushnil(L);
+  }
+  lua_setfield(L, -2, "value");
+  lua_pop(L, 1);
+}
+
+void popup(Element* e) {
+  GtkWidget* dialog = make_chooser(e);
+  gint answer = GTK_RESPONSE_NONE;
+  g_signal_connect(dialog, "response", G_CALLBACK(on_response), &answer);
+  g_signal_connect(dialog, "delete-event", G_CALLBACK(gtk_widget_hide_on_delete), nullptr);
+  run_modal(GTK_WINDOW(dialog));
+  gchar* folder = answer == GTK_RESPONSE_ACCEPT ? chosen_folder(GTK_FILE_CHOOSER(dialog)) : nullptr;
+  gtk_widget_destroy(dialog);
+  // A callback that ran meanwhile may have closed the toolkit, and e with it.
+  if (toolkit_open()) store_value(e, folder);
+  g_free(folder);
+}
+
+// The element is never placed in a box or shown: its widget only stands for it.
+GtkWidget* create(Element*) { return gtk_label_new(nullptr); }
+
+bool set(Element*, const char*, const char*) { return false; }
+
+}  // namespace
+
+extern const ElementClass filedlg_class = {"filedlg", create, set, nullptr, nullptr, popup};
+
+}  // namespace tarvolin::toolkit
