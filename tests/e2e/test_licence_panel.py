@@ -10,7 +10,7 @@ import unittest
 import pyatspi
 
 from gui import wait_until
-from wizard import DEBUG_CONFIG, Wizard
+from wizard import DEBUG_CONFIG, PANEL_2_TEXT, Wizard, wait_equal
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 VIEWER = "Tarvolin dependency licenses"
@@ -22,9 +22,8 @@ DISTINCTIVE = {
     "LFS": ["LuaFileSystem 1.8.0", "The Kepler Project"],
     "inifile": ["Redistribution and use in source and binary forms, with or without modification, are permitted"],
 }
-INFO_TEXT = ("Tarvolin allows you to adjust your mods to be compatible with Brimstead or another QEV provider. "
-             "You can either pick a specific mod to patch, or automatically patch your entire modlist. "
-             "Please select from an option below:")
+# The notices that Debian publishes with the libraries the executable links.
+PUBLISHED = {"Lua": "/usr/share/doc/liblua5.1-0/copyright", "LFS": "/usr/share/doc/lua-filesystem/copyright"}
 
 
 def application_licences():
@@ -40,6 +39,11 @@ def application_licences():
         return texts
 
 
+def words(text):
+    """The words of a notice, whatever its line breaks, blank-line dots and copyright sign."""
+    return " ".join(word for word in text.replace("\u00a9", "(C)").split() if word != ".")
+
+
 def move_window(app, title, x, y):
     """Moves a top-level window, as a user who drags it aside (no window manager runs here)."""
     window = wait_until(lambda: next((w for w in app._x_windows() if w.get_wm_name() == title), None),
@@ -52,6 +56,7 @@ class Viewer:
     """One open licence viewer."""
 
     def __init__(self, wizard):
+        self.wizard = wizard
         self.app = wizard.app
         wizard.press("View licenses of dependencies")
         self.window = self.app.window(VIEWER)
@@ -66,16 +71,13 @@ class Viewer:
         return self.app.text_of(self.app.find("text", within=self.window))
 
     def wait_text(self, expected):
-        try:
-            wait_until(lambda: self.text() == expected, what="the viewer's text")
-        except AssertionError:
-            raise AssertionError("viewer shows %r, expected %r" % (self.text()[:80], expected[:80])) from None
+        wait_equal(self.text, expected, "the viewer's text")
 
     def close(self):
         self.app.click(self.app.find("push button", "Close", within=self.window))
 
     def wait_closed(self):
-        wait_until(lambda: VIEWER not in self.app.windows(), what="the viewer to close")
+        self.wizard.wait_closed(VIEWER)
 
 
 class LicenceViewer(unittest.TestCase):
@@ -93,6 +95,13 @@ class LicenceViewer(unittest.TestCase):
                 for line in lines:
                     self.assertIn(line, self.licences[item])
         self.assertTrue(self.licences["Lua"].startswith("Lua 5.1\n"))
+        for item, path in PUBLISHED.items():
+            with self.subTest(published=item):
+                with open(path, encoding="utf-8") as f:
+                    published = words(f.read())
+                heading, copyright, terms = self.licences[item].split("\n", 2)
+                self.assertIn(words(copyright.replace("Copyright (C)", "")), published)
+                self.assertIn(words(terms), published)
 
     def test_each_item_by_mouse_and_by_arrow_keys(self):
         wizard = Wizard(self)
@@ -116,6 +125,16 @@ class LicenceViewer(unittest.TestCase):
                     if wizard.app.has_state(bar, pyatspi.STATE_HORIZONTAL)]
         self.assertEqual(sideways, [])
 
+    def test_viewer_keeps_its_size_whatever_it_shows(self):
+        wizard = Wizard(self)
+        viewer = Viewer(wizard)
+        size = wizard.app.extents(viewer.window)[2:]
+        for item in ITEMS + ITEMS:
+            with self.subTest(item=item):
+                wizard.app.click(viewer.cell(item))
+                viewer.wait_text(self.licences[item])
+                self.assertEqual(wizard.app.extents(viewer.window)[2:], size)
+
     def test_close_and_close_box_end_it_and_the_next_starts_fresh(self):
         wizard = Wizard(self)
         ways = [("Close", Viewer.close), ("close box", lambda viewer: wizard.app.close_window(VIEWER))]
@@ -133,7 +152,7 @@ class LicenceViewer(unittest.TestCase):
 
     def test_main_window_takes_no_input_meanwhile(self):
         wizard = Wizard(self, DEBUG_CONFIG)
-        start_log = "\nLua 5.1\nIUP Version 3.31\nWorking out of " + wizard.cwd
+        start_log = wizard.start_log()
         wizard.wait_log(start_log)
         viewer = Viewer(wizard)
         # Drag the viewer off the main window, so that "Agree" can be clicked at all.
@@ -175,7 +194,7 @@ class LicencePanel(unittest.TestCase):
         wizard = Wizard(self)
         wizard.press("Agree")
         wizard.button("Patch all mods")
-        self.assertEqual(wizard.panel_text(), INFO_TEXT)
+        self.assertEqual(wizard.panel_text(), PANEL_2_TEXT)
         buttons = wizard.app.find_all("push button", within=wizard.window)
         self.assertEqual([b.name for b in buttons], ["Patch a specific mod...", "Patch all mods"])
         # Without debug lines the log pane stays as it was.

@@ -5,14 +5,10 @@ import os
 import sys
 import unittest
 
-from gui import wait_until
-from wizard import DEBUG_CONFIG, Wizard
+from wizard import DEBUG_CONFIG, PANEL_2_TEXT, Wizard, wait_equal
 
 REFUSAL = ("Tarvolin does not support importing mods that are already compatible with Brimstead. "
            "Please select a different mod to patch.")
-INFO_TEXT = ("Tarvolin allows you to adjust your mods to be compatible with Brimstead or another QEV provider. "
-             "You can either pick a specific mod to patch, or automatically patch your entire modlist. "
-             "Please select from an option below:")
 MAIN_LUA = b"-- an add-on\nprint('hello')\n"
 
 
@@ -74,11 +70,8 @@ class SelectionTest(unittest.TestCase):
         """What the panel shows: the folder field's text and whether "Next..." can be pressed."""
         return self.wizard.app.text_of(self.field(panel)), self.wizard.app.is_enabled(self.wizard.button("Next..."))
 
-    def assert_state(self, panel, expected, message=None):
-        try:
-            wait_until(lambda: self.state(panel) == expected, what="the panel's state")
-        except AssertionError:
-            self.fail("%s: panel %d shows %r, expected %r" % (message, panel.number, self.state(panel), expected))
+    def assert_state(self, panel, expected, when):
+        wait_equal(lambda: self.state(panel), expected, "panel %d %s" % (panel.number, when))
 
     def choose(self, panel, path):
         self.wizard.choose(panel.choose, panel.chooser, path)
@@ -105,27 +98,26 @@ class SingleModPanel(SelectionTest):
         wizard.app.screenshot("panel_3")
         plain = self.mod("plain")
         refused = "\n" + REFUSAL
+        # Each step: what the user does, the field and "Next..." after it, the log, a screenshot's name.
         steps = [
             ("a file ending in .ini, nothing accepted yet", lambda: self.choose(SINGLE, self.mod("with_ini_file")),
-             ("", False), refused),
-            ("a cancel after a refusal", lambda: self.cancel(SINGLE), ("", False), refused),
-            ("an accepted folder", lambda: self.choose(SINGLE, plain), (plain, True), refused),
-            ("Cancel after an accepted choice", lambda: self.cancel(SINGLE), (plain, True), refused),
+             ("", False), refused, None),
+            ("a cancel after a refusal", lambda: self.cancel(SINGLE), ("", False), refused, None),
+            ("an accepted folder", lambda: self.choose(SINGLE, plain), (plain, True), refused, "panel_3_accepted"),
+            ("Cancel after an accepted choice", lambda: self.cancel(SINGLE), (plain, True), refused, None),
             ("the close box after an accepted choice", lambda: self.cancel(SINGLE, close_box=True),
-             (plain, True), refused),
+             (plain, True), refused, None),
             ("a folder ending in .ini after an accepted choice",
-             lambda: self.choose(SINGLE, self.mod("with_ini_folder")), (plain, False), refused * 2),
-            ("a cancel after that refusal", lambda: self.cancel(SINGLE), (plain, False), refused * 2),
+             lambda: self.choose(SINGLE, self.mod("with_ini_folder")), (plain, False), refused * 2, "panel_3_refused"),
+            ("a cancel after that refusal", lambda: self.cancel(SINGLE), (plain, False), refused * 2, None),
         ]
-        for what, act, expected, log in steps:
+        for what, act, expected, log, shot in steps:
             with self.subTest(what):
                 act()
-                self.assert_state(SINGLE, expected, what)
+                self.assert_state(SINGLE, expected, "after " + what)
                 wizard.wait_log(log)
-                if what == "an accepted folder":
-                    wizard.app.screenshot("panel_3_accepted")
-                if what.startswith("a folder ending"):
-                    wizard.app.screenshot("panel_3_refused")
+                if shot:
+                    wizard.app.screenshot(shot)
         self.assertEqual(snapshot(self.mods), before)
 
     def test_non_ascii_folder_name_reads_back(self):
@@ -176,7 +168,7 @@ class CancelToPanelTwo(SelectionTest):
                 self.assert_state(panel, expected, "after the choices")
                 self.wizard.press("Cancel")
                 self.wizard.button("Patch all mods")
-                self.assertEqual(self.wizard.panel_text(), INFO_TEXT)
+                self.assertEqual(self.wizard.panel_text(), PANEL_2_TEXT)
                 self.open_panel(panel)
                 self.assert_state(panel, expected, "back on the panel")
                 self.wizard.press("Cancel")
@@ -256,7 +248,7 @@ class JobsAdded(SelectionTest):
 class DebugNavigation(SelectionTest):
     def test_each_navigation_press_logs_its_target(self):
         wizard = self.start(DEBUG_CONFIG, tree={"plain": {"main.lua": MAIN_LUA}})
-        start = "\nLua 5.1\nIUP Version 3.31\nWorking out of " + wizard.cwd
+        start = wizard.start_log()
         wizard.wait_log(start)
         wizard.press("Agree")
         self.open_panel(ROOT)

@@ -8,6 +8,17 @@ from gui import App, wait_until
 TARVOLIN = os.environ["TARVOLIN"]
 TITLE = "Tarvolin v2.2.0"
 DEBUG_CONFIG = "[config]\ndebug=YES\n"
+PANEL_2_TEXT = ("Tarvolin allows you to adjust your mods to be compatible with Brimstead or another QEV provider. "
+                "You can either pick a specific mod to patch, or automatically patch your entire modlist. "
+                "Please select from an option below:")
+
+
+def wait_equal(read, expected, what):
+    """Polls read() until it gives expected; a timeout tells what it gave last."""
+    try:
+        wait_until(lambda: read() == expected, what=what)
+    except AssertionError:
+        raise AssertionError("%s shows %r, expected %r" % (what, read(), expected)) from None
 
 
 class Wizard:
@@ -44,11 +55,11 @@ class Wizard:
         return self.app.text_of(self.log_pane())
 
     def wait_log(self, expected):
-        """Waits until the log pane reads expected."""
-        try:
-            wait_until(lambda: self.log() == expected, what="the log %r" % expected)
-        except AssertionError:
-            raise AssertionError("log pane reads %r, expected %r" % (self.log(), expected)) from None
+        wait_equal(self.log, expected, "the log pane")
+
+    def start_log(self):
+        """The log pane's text after start-up with debug lines on."""
+        return "\nLua 5.1\nIUP Version 3.31\nWorking out of " + self.cwd
 
     def panel_text(self):
         """The text at the head of the shown panel (the highest text of the window)."""
@@ -61,10 +72,7 @@ class Wizard:
         return [cell.name for cell in self.app.find_all("table cell", within=self.window)]
 
     def wait_rows(self, expected):
-        try:
-            wait_until(lambda: self.rows() == expected, what="rows %r" % expected)
-        except AssertionError:
-            raise AssertionError("list shows %r, expected %r" % (self.rows(), expected)) from None
+        wait_equal(self.rows, expected, "the list")
 
     # -- the folder chooser -------------------------------------------------------
 
