@@ -356,18 +356,25 @@ class App:
                 result.append(win)
         return result
 
-    def _x_window(self, title, timeout):
+    def _shown_x_window(self, title):
+        """The program's mapped X window with this title, or None."""
         name_atom = self.dpy.intern_atom("_NET_WM_NAME")
         utf8 = self.dpy.intern_atom("UTF8_STRING")
+        for win in self._x_windows():
+            prop = win.get_full_property(name_atom, utf8)
+            name = prop.value.decode("utf-8") if prop is not None else win.get_wm_name()
+            if name == title and win.get_attributes().map_state == X.IsViewable:
+                return win
+        return None
 
-        def lookup():
-            for win in self._x_windows():
-                prop = win.get_full_property(name_atom, utf8)
-                name = prop.value.decode("utf-8") if prop is not None else win.get_wm_name()
-                if name == title and win.get_attributes().map_state == X.IsViewable:
-                    return win
-            return None
-        return wait_until(lookup, timeout, "X window %r" % title)
+    def _x_window(self, title, timeout):
+        return wait_until(lambda: self._shown_x_window(title), timeout, "X window %r" % title)
+
+    def wait_closed(self, title, timeout=DEFAULT_TIMEOUT):
+        """Waits until the X server no longer shows the window with this title. The
+        program may already count it as hidden while its request to unmap it still
+        waits in its output buffer; a click sent meanwhile still lands on it."""
+        wait_until(lambda: self._shown_x_window(title) is None, timeout, "window %r to close" % title)
 
     def move_window(self, title, x, y, timeout=DEFAULT_TIMEOUT):
         """Moves the window with this title so that its top left corner is at (x, y),

@@ -35,9 +35,10 @@ class FolderDialog(unittest.TestCase):
     def press_in_chooser(self, button):
         self.app.click(self.app.find("push button", button, within=self.app.window(TITLE)))
 
-    def outcome(self, directory=None):
+    def outcome(self, directory=None, title=TITLE):
         """The value that the popup just closed left, as bytes, or None."""
         line = self.host.wait_lines(len(self.host.lines()) + 1)[-1]
+        self.app.wait_closed(title)
         kind, value, shown_directory = line.split(b" ", 2)
         # The dialog keeps its directory as it was given, backslashes and all.
         self.assertEqual((kind, shown_directory), (b"value", directory or self.start.replace(b"/", b"\\")))
@@ -89,7 +90,7 @@ class FolderDialog(unittest.TestCase):
     def test_missing_start_folder(self):
         self.popup("Choose elsewhere", "Pick from nowhere")
         self.app.close_window("Pick from nowhere")
-        self.assertIsNone(self.outcome(b"C:\\No such folder\\"))
+        self.assertIsNone(self.outcome(b"C:\\No such folder\\", "Pick from nowhere"))
 
 
 if __name__ == "__main__":
