@@ -6,15 +6,13 @@ import unittest
 import pyatspi
 
 from gui import wait_until
-from recorded import Recorded
+from recorded import start_for
 
 
 class Core(unittest.TestCase):
     def setUp(self):
-        self.host = Recorded("toolkit_core")
-        self.addCleanup(self.host.close)
+        self.host, self.window = start_for(self, "toolkit_core", "Core test")
         self.app = self.host.app
-        self.window = self.app.window("Core test")
         self.host.wait_lines(2)
 
     def button(self, title):

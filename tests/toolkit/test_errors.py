@@ -11,7 +11,7 @@ gi.require_version("Gtk", "3.0")
 from gi.repository import Gdk, Gtk  # noqa: E402
 
 from gui import wait_until  # noqa: E402
-from recorded import Recorded  # noqa: E402
+from recorded import start_for  # noqa: E402
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 
@@ -26,10 +26,8 @@ MESSAGE = '[string "embedded_script"]:%d: boom\nstack traceback:\n' % line_of('e
 
 class Errors(unittest.TestCase):
     def setUp(self):
-        self.host = Recorded("toolkit_errors")
-        self.addCleanup(self.host.close)
+        self.host, self.main = start_for(self, "toolkit_errors", "Errors test")
         self.app = self.host.app
-        self.main = self.app.window("Errors test")
 
     def click(self, title, window):
         self.app.click(self.app.find("push button", title, within=window))

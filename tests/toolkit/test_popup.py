@@ -5,17 +5,15 @@ import unittest
 
 import pyatspi
 
-from recorded import Recorded
+from recorded import start_for
 
 SCREEN = (1280, 1024)
 
 
 class Popup(unittest.TestCase):
     def setUp(self):
-        self.host = Recorded("toolkit_popup")
-        self.addCleanup(self.host.close)
+        self.host, self.main = start_for(self, "toolkit_popup", "Main test")
         self.app = self.host.app
-        self.main = self.app.window("Main test")
 
     def click(self, title, window):
         self.app.click(self.app.find("push button", title, within=window))
