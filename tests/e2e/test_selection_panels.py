@@ -1,8 +1,10 @@
 """Choosing add-ons as a person does: panel 2's two ways, one add-on folder (with
 the refusal of one that is already compatible), a root folder to scan, "Cancel"
 back to panel 2, and the jobs that "Next..." adds as the job editor lists them."""
+import collections
 import os
 import sys
+import tempfile
 import unittest
 
 from wizard import DEBUG_CONFIG, PANEL_2_TEXT, Wizard, wait_equal
@@ -12,9 +14,9 @@ REFUSAL = ("Tarvolin does not support importing mods that are already compatible
 MAIN_LUA = b"-- an add-on\nprint('hello')\n"
 
 
-class Panel:
-    def __init__(self, number, opener, text, choose, chooser):
-        self.number, self.opener, self.text, self.choose, self.chooser = number, opener, text, choose, chooser
+# A folder panel: its number, the panel 2 button that opens it, its text, its choose
+# button and its chooser's title.
+Panel = collections.namedtuple("Panel", "number opener text choose chooser")
 
 
 SINGLE = Panel(3, "Patch a specific mod...", "Select the mod you wish to patch below:",
@@ -50,8 +52,12 @@ def snapshot(base):
 
 class SelectionTest(unittest.TestCase):
     def start(self, config=None, tree=None):
-        self.wizard = Wizard(self, config)
-        self.mods = make_tree(os.path.join(self.wizard.cwd, "mods"), tree or {})
+        """Starts the program with the add-ons of tree in a folder of their own, which
+        config ("{mods}" stands for it) may name."""
+        folder = tempfile.TemporaryDirectory()
+        self.addCleanup(folder.cleanup)
+        self.mods = make_tree(os.path.join(os.path.realpath(folder.name), "mods"), tree or {})
+        self.wizard = Wizard(self, config and config.format(mods=self.mods))
         return self.wizard
 
     def mod(self, *names):
@@ -131,6 +137,21 @@ class SingleModPanel(SelectionTest):
         self.to_job_editor()
         wizard.wait_rows([name])
         wizard.wait_log("\nAdded job " + path)
+
+
+class StartFolders(SelectionTest):
+    def test_panel_three_opens_at_the_configured_folder_every_time(self):
+        self.start("[config]\ndefault={mods}\n", tree={"alpha": {"main.lua": MAIN_LUA}, "beta": {}})
+        self.wizard.press("Agree")
+        self.open_panel(SINGLE)
+        for attempt in ("first", "after a choice"):
+            with self.subTest(attempt):
+                self.wizard.press(SINGLE.choose)
+                wait_equal(lambda: sorted(self.wizard.app.chooser_entries(SINGLE.chooser)), ["alpha", "beta"],
+                           "the chooser's rows")
+                self.wizard.app.choose_folder(SINGLE.chooser, self.mod("alpha"))
+                self.wizard.wait_closed(SINGLE.chooser)
+                self.assert_state(SINGLE, (self.mod("alpha"), True), "after the choice")
 
 
 class RootFolderPanel(SelectionTest):
