@@ -1,7 +1,8 @@
 // iup.list: a plain list box with single selection.
 //
-// Rows are the attributes "1", "2", ...; the widget is a tree view of one text
-// column inside a scrolled window. The action callback reports each change of
+// Rows are the attributes "1", "2", ...; the widget is a tree view inside a
+// scrolled window. Each row keeps the program's text as it was assigned, bytes
+// in any encoding, next to the UTF-8 form that GTK draws. The action callback reports each change of
 // selection as a pair: state 0 for the row last reported, state 1 for the new
 // one. The row last reported is remembered here rather than asked of GTK,
 // because GTK's selection can go empty (a row removed, a Ctrl+click) without
@@ -24,6 +25,9 @@ struct Rows {
 };
 
 constexpr const char* kRowsKey = "tarvolin-list-rows";
+
+// The columns of the view's model.
+enum { kShown, kText };
 
 Rows* rows_of(const Element* e) {
   return static_cast<Rows*>(g_object_get_data(G_OBJECT(e->widget), kRowsKey));
@@ -57,7 +61,7 @@ gchar* row_text(const Element* e, int row) {
   GtkTreeIter iter;
   if (!row_iter(e, row, &iter)) return nullptr;
   gchar* text = nullptr;
-  gtk_tree_model_get(GTK_TREE_MODEL(store_of(e)), &iter, 0, &text, -1);
+  gtk_tree_model_get(GTK_TREE_MODEL(store_of(e)), &iter, kText, &text, -1);
   return text;
 }
 
@@ -140,18 +144,18 @@ void set_row(Element* e, int row, const char* value) {
   } else {
     return;
   }
-  gtk_list_store_set(store_of(e), &iter, 0, value, -1);
+  gtk_list_store_set(store_of(e), &iter, kShown, displayable(value).c_str(), kText, value, -1);
 }
 
 GtkWidget* create(Element* e) {
-  GtkListStore* store = gtk_list_store_new(1, G_TYPE_STRING);
+  GtkListStore* store = gtk_list_store_new(2, G_TYPE_STRING, G_TYPE_STRING);
   GtkWidget* view = gtk_tree_view_new_with_model(GTK_TREE_MODEL(store));
   g_object_unref(store);
   gtk_tree_view_set_headers_visible(GTK_TREE_VIEW(view), FALSE);
   // Type-ahead search would pop up an entry and move the selection: not a plain list box.
   gtk_tree_view_set_enable_search(GTK_TREE_VIEW(view), FALSE);
   gtk_tree_view_insert_column_with_attributes(GTK_TREE_VIEW(view), -1, "", gtk_cell_renderer_text_new(),
-                                              "text", 0, nullptr);
+                                              "text", kShown, nullptr);
   GtkTreeSelection* selection = gtk_tree_view_get_selection(GTK_TREE_VIEW(view));
   gtk_tree_selection_set_mode(selection, GTK_SELECTION_SINGLE);
   g_signal_connect(selection, "changed", G_CALLBACK(on_selection_changed), e);

@@ -24,6 +24,7 @@ local steps = {
 	{function() rows[2] = "B" end, "a,B,c"},
 	{function() rows[4] = nil end, "a,B,c"},
 	{function() rows[3] = nil end, "a,B"},
+	{function() rows[2] = "caf\233" end, "a,caf\233"},
 	{function() rows[1] = nil end, ""},
 	{function() rows[1] = nil end, ""},
 	{function() rows[1] = "x" end, "x"},
@@ -53,7 +54,7 @@ local empty = iup.button{title = "Empty", action = function()
 	record("emptied")
 end}
 local refill = iup.button{title = "Fill", action = function()
-	fill("one", "two", "three")
+	fill("one", "two", "thr\233e")
 	record("filled")
 end}
 

@@ -43,7 +43,10 @@ class Recorded:
 
 def start_for(case, host, title, env=None):
     """Starts host for a test case, to be ended with it, and waits for its window
-    with this title: gives the Recorded host and that window."""
+    with this title: gives the Recorded host and that window. The case fails if
+    the host wrote to standard error, where GTK reports misuse (invalid UTF-8,
+    wrong calls on a widget)."""
     recorded = Recorded(host, env)
     case.addCleanup(recorded.close)
+    case.addCleanup(lambda: case.assertEqual(recorded.app.stderr(), b""))
     return recorded, recorded.app.window(title)

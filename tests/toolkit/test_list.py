@@ -29,7 +29,9 @@ class ListBox(unittest.TestCase):
             (lambda: app.click(self.button("Empty")), [b"emptied"]),
             (lambda: app.click(self.button("Fill")), [b"filled"]),
             (lambda: app.click(self.row("two")), [b"two 2 1"]),
-            (lambda: app.press("Down"), [b"two 2 0", b"three 3 1"]),
+            # A row that is not UTF-8 shows with a replacement character and reports its bytes.
+            (lambda: app.click(self.row("thr\ufffde")), [b"two 2 0", b"thr\xe9e 3 1"]),
+            (lambda: app.press("Up"), [b"thr\xe9e 3 0", b"two 2 1"]),
         ]
         expected = [b"rows ok"]
         for number, (act, lines) in enumerate(steps, 1):
@@ -42,7 +44,7 @@ class ListBox(unittest.TestCase):
         self.assertEqual(self.host.wait_lines(1), [b"rows ok"])
         self.app.click(self.button("Fill"))
         self.assertEqual(self.host.wait_lines(2), [b"rows ok", b"filled"])
-        for text in ("one", "two", "three", "delta"):
+        for text in ("one", "two", "thr\ufffde", "delta"):
             self.assertFalse(self.app.is_selected(self.row(text)), text)
 
     def test_size_and_font(self):
