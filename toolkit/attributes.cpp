@@ -17,6 +17,19 @@ struct CharSize {
   int height;
 };
 
+// One CSS rule per slot (font, background) of a widget, replaced when set again.
+void set_widget_css(GtkWidget* widget, const char* slot, const std::string& css) {
+  std::string key = std::string("tarvolin-css-") + slot;
+  auto* provider = static_cast<GtkCssProvider*>(g_object_get_data(G_OBJECT(widget), key.c_str()));
+  if (provider == nullptr) {
+    provider = gtk_css_provider_new();
+    gtk_style_context_add_provider(gtk_widget_get_style_context(widget), GTK_STYLE_PROVIDER(provider),
+                                   GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+    g_object_set_data_full(G_OBJECT(widget), key.c_str(), provider, g_object_unref);
+  }
+  gtk_css_provider_load_from_data(provider, css.c_str(), -1, nullptr);
+}
+
 // "Face, size": the face, a comma, a point size that may have a fraction.
 PangoFontDescription* parse_font(const char* font) {
   const char* comma = font != nullptr ? std::strchr(font, ',') : nullptr;
@@ -203,18 +216,6 @@ bool get_common(Element* e, const char* key, lua_State* L) {
 void reapply_sizes(Element* e) {
   if (stored_attribute(e, "size") != nullptr) apply_attribute(e, "size");
   for (Element* child : e->children) reapply_sizes(child);
-}
-
-void set_widget_css(GtkWidget* widget, const char* slot, const std::string& css) {
-  std::string key = std::string("tarvolin-css-") + slot;
-  auto* provider = static_cast<GtkCssProvider*>(g_object_get_data(G_OBJECT(widget), key.c_str()));
-  if (provider == nullptr) {
-    provider = gtk_css_provider_new();
-    gtk_style_context_add_provider(gtk_widget_get_style_context(widget), GTK_STYLE_PROVIDER(provider),
-                                   GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
-    g_object_set_data_full(G_OBJECT(widget), key.c_str(), provider, g_object_unref);
-  }
-  gtk_css_provider_load_from_data(provider, css.c_str(), -1, nullptr);
 }
 
 void set_background(GtkWidget* widget, const char* selector, const char* rgb) {

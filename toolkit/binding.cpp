@@ -59,6 +59,13 @@ Element* lookup(lua_State* L, int index) {
   return e;
 }
 
+// The element whose table is at index, or nullptr when that table belongs to an
+// element the toolkit has destroyed. Raises when the value is no element table.
+Element* check_element(lua_State* L, int index) {
+  if (!lua_istable(L, index) || !is_element_table(L, index)) luaL_typerror(L, index, "element");
+  return lookup(L, index);
+}
+
 bool is_callback(const char* key) {
   for (const char* name : kCallbacks) {
     if (std::strcmp(key, name) == 0) return true;
@@ -431,11 +438,6 @@ void set_loaded(lua_State* L, const char* name) {
 }
 
 }  // namespace
-
-Element* check_element(lua_State* L, int index) {
-  if (!lua_istable(L, index) || !is_element_table(L, index)) luaL_typerror(L, index, "element");
-  return lookup(L, index);
-}
 
 void push_element(lua_State* L, const Element* e) { lua_rawgeti(L, LUA_REGISTRYINDEX, e->table_ref); }
 

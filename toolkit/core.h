@@ -9,9 +9,6 @@ namespace tarvolin::toolkit {
 
 // ---- elements on the Lua side (binding.cpp)
 
-// The element whose table is at index, or nullptr when that table belongs to an
-// element the toolkit has destroyed. Raises when the value is no element table.
-Element* check_element(lua_State* L, int index);
 void push_element(lua_State* L, const Element* e);
 // The text last assigned to key, or an empty view with a null data() when unset.
 std::string_view stored_text(const Element* e, const char* key);
@@ -45,8 +42,6 @@ bool is_yes(const char* value);
 // "R G B" as the background of the CSS node `selector` inside widget;
 // an unreadable colour removes the background set before.
 void set_background(GtkWidget* widget, const char* selector, const char* rgb);
-// Copies or removes one CSS rule that belongs to `slot` of widget.
-void set_widget_css(GtkWidget* widget, const char* slot, const std::string& css);
 // Leaves without `expand` keep their natural size, placed at the top left of
 // the room a box gives them.
 void place_naturally(GtkWidget* widget);
@@ -62,7 +57,6 @@ void popup_dialog(Element* e, int x, int y);
 void run_main_loop();
 // Ends every running event loop and destroys every dialog's window.
 void end_loops_and_windows();
-bool any_dialog_visible();
 
 // ---- the error dialog (error_dialog.cpp)
 

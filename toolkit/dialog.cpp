@@ -16,6 +16,13 @@ namespace {
 std::vector<GMainLoop*> main_loops;   // iup.MainLoop calls, the innermost last
 std::vector<GMainLoop*> modal_loops;  // popups and the error dialog
 
+bool any_dialog_visible() {
+  for (const Element* e : all_elements()) {
+    if (e->cls == &dialog_class && gtk_widget_get_visible(e->widget)) return true;
+  }
+  return false;
+}
+
 void run_loop(std::vector<GMainLoop*>& loops) {
   GMainLoop* loop = g_main_loop_new(nullptr, FALSE);
   loops.push_back(loop);
@@ -28,7 +35,7 @@ void on_hide(GtkWidget*, gpointer) {
   if (toolkit_open() && !main_loops.empty() && !any_dialog_visible()) g_main_loop_quit(main_loops.back());
 }
 
-// A dialog's `size` is the size of the whole window. A dialog that may not be
+// A dialog's `size` is the size of its window. A dialog that may not be
 // resized gets exactly that size; one that may is opened at it.
 void apply_dialog_size(Element* e) {
   GtkWindow* window = GTK_WINDOW(e->widget);
@@ -72,13 +79,6 @@ bool set(Element* e, const char* key, const char* value) {
 }  // namespace
 
 extern const ElementClass dialog_class = {"dialog", create, set, nullptr, add_child, nullptr};
-
-bool any_dialog_visible() {
-  for (const Element* e : all_elements()) {
-    if (e->cls == &dialog_class && gtk_widget_get_visible(e->widget)) return true;
-  }
-  return false;
-}
 
 void run_main_loop() {
   if (toolkit_open() && any_dialog_visible()) run_loop(main_loops);

@@ -201,14 +201,15 @@ GtkWidget* create_text(Element* e) {
   return is_yes(stored_attribute(e, "multiline")) ? create_multiline(e) : create_entry(e);
 }
 
-// Without scroll bars the text still scrolls (with the caret); a word-wrapped
-// text never scrolls sideways.
+// Without scroll bars the text still scrolls (with the caret). A word-wrapped
+// text has no horizontal bar and wraps at the width it is given: its longest
+// paragraph must not widen the layout (a fixed-size dialog would grow with it).
 void set_scrolling(Element* e) {
   const char* scrollbar = stored_attribute(e, "scrollbar");
   bool bars = scrollbar == nullptr || is_yes(scrollbar);
   bool wrap = is_yes(stored_attribute(e, "wordwrap"));
   GtkPolicyType vertical = bars ? GTK_POLICY_AUTOMATIC : GTK_POLICY_EXTERNAL;
-  GtkPolicyType horizontal = wrap ? GTK_POLICY_NEVER : vertical;
+  GtkPolicyType horizontal = wrap || !bars ? GTK_POLICY_EXTERNAL : GTK_POLICY_AUTOMATIC;
   gtk_scrolled_window_set_policy(GTK_SCROLLED_WINDOW(e->widget), horizontal, vertical);
   gtk_text_view_set_wrap_mode(view_of(e->widget), wrap ? GTK_WRAP_WORD_CHAR : GTK_WRAP_NONE);
 }
