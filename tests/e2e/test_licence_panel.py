@@ -9,7 +9,6 @@ import unittest
 
 import pyatspi
 
-from gui import wait_until
 from wizard import DEBUG_CONFIG, PANEL_2_TEXT, Wizard, wait_equal
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -44,19 +43,10 @@ def words(text):
     return " ".join(word for word in text.replace("\u00a9", "(C)").split() if word != ".")
 
 
-def move_window(app, title, x, y):
-    """Moves a top-level window, as a user who drags it aside (no window manager runs here)."""
-    window = wait_until(lambda: next((w for w in app._x_windows() if w.get_wm_name() == title), None),
-                        what="X window %r" % title)
-    window.configure(x=x, y=y)
-    app.dpy.sync()
-
-
 class Viewer:
     """One open licence viewer."""
 
     def __init__(self, wizard):
-        self.wizard = wizard
         self.app = wizard.app
         wizard.press("View licenses of dependencies")
         self.window = self.app.window(VIEWER)
@@ -77,7 +67,7 @@ class Viewer:
         self.app.click(self.app.find("push button", "Close", within=self.window))
 
     def wait_closed(self):
-        self.wizard.wait_closed(VIEWER)
+        self.app.wait_closed(VIEWER)
 
 
 class LicenceViewer(unittest.TestCase):
@@ -156,8 +146,7 @@ class LicenceViewer(unittest.TestCase):
         wizard.wait_log(start_log)
         viewer = Viewer(wizard)
         # Drag the viewer off the main window, so that "Agree" can be clicked at all.
-        move_window(wizard.app, VIEWER, 0, 0)
-        wait_until(lambda: wizard.app.extents(viewer.window)[:2] == (0, 0), what="the viewer to move")
+        wizard.app.move_window(VIEWER, 0, 0)
         agree = wizard.button("Agree")
         wizard.app.click(agree)
         # Events are handled in order: once the viewer has answered a later click,

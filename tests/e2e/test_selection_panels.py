@@ -150,7 +150,7 @@ class StartFolders(SelectionTest):
                 wait_equal(lambda: sorted(self.wizard.app.chooser_entries(SINGLE.chooser)), ["alpha", "beta"],
                            "the chooser's rows")
                 self.wizard.app.choose_folder(SINGLE.chooser, self.mod("alpha"))
-                self.wizard.wait_closed(SINGLE.chooser)
+                self.wizard.app.wait_closed(SINGLE.chooser)
                 self.assert_state(SINGLE, (self.mod("alpha"), True), "after the choice")
 
 

@@ -91,7 +91,7 @@ class Wizard:
         """Picks path in the folder chooser that the choose button opens."""
         self.open_chooser(choose_title, chooser_title)
         self.app.choose_folder(chooser_title, path)
-        self.wait_closed(chooser_title)
+        self.app.wait_closed(chooser_title)
 
     def cancel_chooser(self, choose_title, chooser_title, close_box=False):
         """Opens the chooser and leaves it with its Cancel button or its close box."""
@@ -100,7 +100,5 @@ class Wizard:
             self.app.close_window(chooser_title)
         else:
             self.app.click(self.app.find("push button", "Cancel", within=chooser))
-        self.wait_closed(chooser_title)
+        self.app.wait_closed(chooser_title)
 
-    def wait_closed(self, title):
-        wait_until(lambda: title not in self.app.windows(), what="window %r to close" % title)
