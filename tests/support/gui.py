@@ -17,7 +17,7 @@ import tempfile
 import time
 
 import pyatspi
-from Xlib import X, XK, display as xdisplay
+from Xlib import X, XK, display as xdisplay, error as xerror
 from Xlib.ext import xtest
 from Xlib.protocol import event as xevent
 
@@ -351,7 +351,10 @@ class App:
         pid_atom = self.dpy.intern_atom("_NET_WM_PID")
         result = []
         for win in self.dpy.screen().root.query_tree().children:
-            prop = win.get_full_property(pid_atom, X.AnyPropertyType)
+            try:
+                prop = win.get_full_property(pid_atom, X.AnyPropertyType)
+            except xerror.BadWindow:
+                continue  # destroyed since the tree was listed
             if prop is not None and prop.value and prop.value[0] == self.proc.pid:
                 result.append(win)
         return result
@@ -361,10 +364,13 @@ class App:
         name_atom = self.dpy.intern_atom("_NET_WM_NAME")
         utf8 = self.dpy.intern_atom("UTF8_STRING")
         for win in self._x_windows():
-            prop = win.get_full_property(name_atom, utf8)
-            name = prop.value.decode("utf-8") if prop is not None else win.get_wm_name()
-            if name == title and win.get_attributes().map_state == X.IsViewable:
-                return win
+            try:
+                prop = win.get_full_property(name_atom, utf8)
+                name = prop.value.decode("utf-8") if prop is not None else win.get_wm_name()
+                if name == title and win.get_attributes().map_state == X.IsViewable:
+                    return win
+            except xerror.BadWindow:
+                continue  # a window the program destroyed meanwhile, a closed chooser say
         return None
 
     def _x_window(self, title, timeout):
