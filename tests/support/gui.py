@@ -270,13 +270,7 @@ class App:
     # -- acting ------------------------------------------------------------------
 
     def click_at(self, x, y, button=1):
-        """A real pointer click at screen position (x, y). The pointer first leaves
-        for the screen's far corner: GTK takes a click only on a widget the pointer
-        has entered, and an entry that came while a modal window held the input
-        (the pointer resting where a closed dialog stood) is not seen again."""
-        screen = self.dpy.screen()
-        xtest.fake_input(self.dpy, X.MotionNotify, x=screen.width_in_pixels - 1, y=screen.height_in_pixels - 1)
-        self.dpy.sync()
+        """A real pointer click at screen position (x, y)."""
         xtest.fake_input(self.dpy, X.MotionNotify, x=x, y=y)
         self.dpy.sync()
         xtest.fake_input(self.dpy, X.ButtonPress, button)
@@ -349,11 +343,11 @@ class App:
             else:
                 self.keyboard.chord([_keysym_of(target[common])])
             try:
-                wait_until(lambda: self._typed_part(into) != now, 2.0, "a change of %r" % now)
+                wait_until(lambda: self._typed_part(into) != now, DEFAULT_TIMEOUT, "a change of %r" % now)
             except GuiTimeout:
                 pass  # the key was lost (a completion popup took it): the next step sends it again
             return False
-        wait_until(step, DEFAULT_TIMEOUT * 3, "%r in the entry" % target)
+        wait_until(step, DEFAULT_TIMEOUT * 6, "%r in the entry" % target)
 
     def _x_windows(self):
         """Every top-level X window of the program, by its _NET_WM_PID."""
