@@ -5,7 +5,7 @@ import sys
 import tempfile
 import unittest
 
-from gui import wait_until
+from gui import GuiTimeout, wait_until
 from recorded import start_for
 
 TITLE = "Pick a folder"
@@ -26,7 +26,16 @@ class FolderDialog(unittest.TestCase):
         self.app = self.host.app
 
     def popup(self, button="Choose", title=TITLE):
-        self.app.click(self.app.find("push button", button, within=self.window))
+        # On a loaded machine the first click after a chooser closed is at times
+        # not taken; while a chooser is open a second click cannot reach the
+        # main window, so clicking again opens at most one.
+        press = self.app.find("push button", button, within=self.window)
+        for _ in range(3):
+            self.app.click(press)
+            try:
+                return self.app.window(title, timeout=5)
+            except GuiTimeout:
+                continue
         return self.app.window(title)
 
     def entries(self):
