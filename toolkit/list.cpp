@@ -96,7 +96,10 @@ void on_selection_changed(GtkTreeSelection*, gpointer data) {
   if (row == 0 || row == rows.reported) return;
   int previous = rows.reported;
   rows.reported = row;
-  if (previous != 0) report(e, previous, 0);
+  if (previous != 0) {
+    report(e, previous, 0);
+    if (!toolkit_open()) return;  // the callback closed the toolkit, and e with it
+  }
   report(e, row, 1);
 }
 
