@@ -14,6 +14,10 @@ do
 	t.eq(app.tarvolin_license, t.read(root .. "/LICENSE"), "LICENSE file")
 	local text = assert(t.read(root .. "/script/tarvolin.lua"))
 	t.eq(text:find("[\128-\255]"), nil, "first byte outside 7-bit ASCII in the application text")
+	-- Stored with CR LF line ends and none after the last line; the long-bracket
+	-- texts above still hold LF alone.
+	t.eq(text:find("[^\r]\n"), nil, "first line feed without its carriage return")
+	t.eq(text:sub(-1), ")", "last byte of the application text")
 end
 
 -- The library notices: heading, copyright lines, the three MIT paragraphs, a final line end.
