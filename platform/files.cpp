@@ -198,9 +198,13 @@ std::FILE* refuse(int fd, int error) {
   return nullptr;
 }
 
+// Only a read-only open can reach a folder: the system refuses any open for
+// writing with EISDIR itself.
+bool read_only(const char* mode) { return mode[0] == 'r' && std::strchr(mode, '+') == nullptr; }
+
 std::FILE* open_binary(const char* path, const char* mode) {
   std::FILE* f = std::fopen(path, mode);
-  if (f == nullptr || !is_folder(fileno(f))) return f;
+  if (f == nullptr || !read_only(mode) || !is_folder(fileno(f))) return f;
   std::fclose(f);
   errno = EISDIR;
   return nullptr;
@@ -214,7 +218,7 @@ std::FILE* open_text(const char* path, const char* mode) {
   }
   const int fd = ::open(path, m.flags | O_CLOEXEC, 0666);
   if (fd < 0) return nullptr;
-  if (is_folder(fd)) return refuse(fd, EISDIR);
+  if (read_only(mode) && is_folder(fd)) return refuse(fd, EISDIR);
   std::FILE* f = text_stream(fd, m.cookie);
   return f ? f : refuse(fd, errno);
 }
