@@ -506,6 +506,7 @@ bool call_callback(Element* e, const char* callback, int nargs) {
   lua_insert(L, base + 2);
   lua_insert(L, base + 1);
   int status = lua_pcall(L, nargs + 1, 0, base + 1);
+  drop_input_after_painting();
   if (status != 0) report_error(L);
   lua_settop(L, base);
   return status == 0;
@@ -525,6 +526,7 @@ extern "C" int iuplua_open(lua_State* L) {
   if (!gtk_init_check(&argc, &argv)) luaL_error(L, "IupOpen: could not initialize");
   // Scrolling the log pane to its newest line after many quick inserts must land there at once.
   g_object_set(gtk_settings_get_default(), "gtk-enable-animations", FALSE, nullptr);
+  install_event_filter();
   // The log pane's whole text is built anew for every line, so Lua allocates and
   // frees strings of the log's size, each a little larger than the last. Taken
   // from mmap, or handed back by trimming the heap, each would fault in all of

@@ -57,6 +57,15 @@ void popup_dialog(Element* e, int x, int y);
 void run_main_loop();
 // Ends every running event loop and destroys every dialog's window.
 void end_loops_and_windows();
+// Routes GDK's events through the binding, so that paint_now can hold input back.
+void install_event_filter();
+// Inside a long callback: lets the windows draw what has changed up to now (at
+// most every few hundredths of a second), while every click, key or close box
+// that comes meanwhile is dropped.
+void paint_now(GtkWidget* widget);
+// At the end of a callback in which paint_now drew: drops the clicks, keys and
+// close boxes that came while it ran, instead of acting on them afterwards.
+void drop_input_after_painting();
 
 // ---- the error dialog (error_dialog.cpp)
 

@@ -31,6 +31,57 @@ void run_loop(std::vector<GMainLoop*>& loops) {
   g_main_loop_unref(loop);
 }
 
+// True while paint_now lets the windows draw inside a running callback.
+bool painting = false;
+// True once paint_now has drawn inside the running callback.
+bool painted = false;
+// When paint_now last drew, in microseconds of the monotonic clock.
+gint64 last_painted = 0;
+// Drawing more often than this shows nothing more and only slows the callback.
+constexpr gint64 kPaintInterval = 40000;
+// How long paint_now waits for a frame that does not come (nothing to draw).
+constexpr guint kPaintWaitMs = 100;
+
+bool is_input(const GdkEvent* event) {
+  switch (event->type) {
+    case GDK_BUTTON_PRESS:
+    case GDK_2BUTTON_PRESS:
+    case GDK_3BUTTON_PRESS:
+    case GDK_BUTTON_RELEASE:
+    case GDK_KEY_PRESS:
+    case GDK_KEY_RELEASE:
+    case GDK_SCROLL:
+    case GDK_DELETE:
+    case GDK_TOUCH_BEGIN:
+    case GDK_TOUCH_UPDATE:
+    case GDK_TOUCH_END:
+    case GDK_TOUCH_CANCEL:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// Every event from GDK passes here: while paint_now draws inside a callback,
+// what the user does is dropped, so nothing acts before the callback has ended.
+void dispatch(GdkEvent* event, gpointer) {
+  if (painting && is_input(event)) return;
+  gtk_main_do_event(event);
+}
+
+// What paint_now waits for: a frame drawn, or the time to give up.
+struct FrameWait {
+  bool drawn = false;
+  bool timed_out = false;
+};
+
+gboolean on_wait_over(gpointer wait) {
+  static_cast<FrameWait*>(wait)->timed_out = true;
+  return G_SOURCE_REMOVE;
+}
+
+void on_frame_drawn(GdkFrameClock*, gpointer wait) { static_cast<FrameWait*>(wait)->drawn = true; }
+
 void on_hide(GtkWidget*, gpointer) {
   if (toolkit_open() && !main_loops.empty() && !any_dialog_visible()) g_main_loop_quit(main_loops.back());
 }
@@ -111,6 +162,39 @@ void popup_dialog(Element* e, int x, int y) {
     gtk_window_move(window, x, y);
   }
   run_modal(window);
+}
+
+void install_event_filter() { gdk_event_handler_set(dispatch, nullptr, nullptr); }
+
+void paint_now(GtkWidget* widget) {
+  GdkWindow* window = gtk_widget_get_window(gtk_widget_get_toplevel(widget));
+  if (painting || window == nullptr || !gtk_widget_is_drawable(widget) ||
+      g_get_monotonic_time() - last_painted < kPaintInterval) {
+    return;
+  }
+  GdkFrameClock* clock = gdk_window_get_frame_clock(window);
+  FrameWait wait;
+  gulong drawn = g_signal_connect(clock, "after-paint", G_CALLBACK(on_frame_drawn), &wait);
+  guint timer = g_timeout_add(kPaintWaitMs, on_wait_over, &wait);
+  painting = true;
+  while (!wait.drawn && !wait.timed_out) g_main_context_iteration(nullptr, TRUE);
+  painting = false;
+  g_signal_handler_disconnect(clock, drawn);
+  if (!wait.timed_out) g_source_remove(timer);
+  last_painted = g_get_monotonic_time();
+  painted = true;
+}
+
+void drop_input_after_painting() {
+  if (!painted) return;
+  painted = false;
+  GdkDisplay* display = gdk_display_get_default();
+  // The round trip brings every event the user made up to now into the queue.
+  gdk_display_sync(display);
+  while (GdkEvent* event = gdk_display_get_event(display)) {
+    if (!is_input(event)) gtk_main_do_event(event);
+    gdk_event_free(event);
+  }
 }
 
 void end_loops_and_windows() {

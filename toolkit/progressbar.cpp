@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "toolkit/classes.h"
+#include "toolkit/core.h"
 
 namespace tarvolin::toolkit {
 namespace {
@@ -103,6 +104,8 @@ bool set(Element* e, const char* key, const char* value) {
     if (value == nullptr || read_number(value, &number)) {
       r.value = clamped(r, number);
       draw(e, r);
+      // A bar moves while a long callback works (the patching run): let it show.
+      paint_now(e->widget);
     }
     return true;
   }

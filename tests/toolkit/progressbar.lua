@@ -14,13 +14,29 @@ local apply = iup.button{title = "Apply", action = function()
 	events:flush()
 end}
 
+-- A callback that works for seconds after it has set the bar half full, as the
+-- patching run does after each job; "Poke" records a click that reaches the program.
+local run = iup.button{title = "Run", action = function()
+	bar.max = 2
+	bar.value = 1
+	local start = os.clock()
+	while os.clock() - start < 2 do end
+	events:write("ran\n")
+	events:flush()
+end}
+
+local poke = iup.button{title = "Poke", action = function()
+	events:write("poked\n")
+	events:flush()
+end}
+
 local dialog = iup.dialog{
 	title = "Progress test",
 	iup.vbox{
 		iup.label{title = "A label wide enough to make the box wider than a bar's natural width"},
 		bar,
 		wide,
-		apply,
+		iup.hbox{apply, run, poke},
 	},
 }
 dialog:show()

@@ -1,9 +1,12 @@
 """The progress bar in a real window: how its attributes read texts, clamp, read
 back and draw, and its natural size."""
 import os
+import re
+import subprocess
 import sys
 import unittest
 
+from gui import wait_until
 from recorded import start_for
 
 # Steps applied one after another to one bar: the Lua text of the step, then
@@ -54,6 +57,34 @@ class ProgressBar(unittest.TestCase):
             with self.subTest(text):
                 self.assertEqual(self.apply(text), b" ".join(map(fixed, (low, high, value))))
                 self.assertAlmostEqual(self.app.value_of(self.bar), fraction, places=9)
+
+    def pixel(self, x, y):
+        """The colour on the screen at (x, y), as (red, green, blue)."""
+        out = subprocess.run(["import", "-window", "root", "-crop", "1x1+%d+%d" % (x, y), "-depth", "8", "txt:-"],
+                             check=True, capture_output=True, text=True).stdout
+        return tuple(int(v) for v in re.search(r"\((\d+),(\d+),(\d+)", out).groups())
+
+    def test_a_long_callback_shows_the_bar_and_takes_no_input(self):
+        x, y, width, height = self.app.extents(self.bar)
+        filled = (x + width // 4, y + height // 2)
+        empty = (x + 3 * width // 4, y + height // 2)
+        trough = self.pixel(*filled)
+        self.assertEqual(self.pixel(*empty), trough)
+        # Found and measured now: while the callback runs, the program answers no
+        # accessibility request, so the click goes straight to the screen.
+        px, py, pw, ph = self.app.extents(self.app.find("push button", "Poke", within=self.window))
+        count = len(self.host.lines())
+        self.app.click(self.app.find("push button", "Run", within=self.window))
+        wait_until(lambda: self.pixel(*filled) != trough, what="the half-full bar on the screen")
+        self.assertEqual(self.pixel(*empty), trough)
+        # Nothing recorded yet: the callback is still at work.
+        self.assertEqual(self.host.lines()[count:], [])
+        self.app.click_at(px + pw // 2, py + ph // 2)
+        self.app.screenshot("progressbar_while_running")
+        self.assertEqual(self.host.wait_lines(count + 1)[count:count + 1], [b"ran"])
+        # Events are handled in order: a poke kept from the run would come before this.
+        applied = self.apply("")
+        self.assertEqual(self.host.lines()[count:], [b"ran", applied])
 
     def test_max_reads_as_fixed_point(self):
         self.assertEqual(self.apply("bar.max = 3"), b"0.000000000000000000 3.000000000000000000 0.000000000000000000")
