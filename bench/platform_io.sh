@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# platform-io [BUILD_DIR]: times text-mode io.open against plain fopen on a large file,
+# platform_io.sh [BUILD_DIR]: times text-mode io.open against plain fopen on a large file,
 # through the real host. SIZE_MB sets the file size (default 32).
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
