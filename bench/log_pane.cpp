@@ -8,7 +8,6 @@
 // and the scroll to the last one count.
 #include <gtk/gtk.h>
 #include <lua.hpp>
-#include <lfs.h>
 
 #include <chrono>
 #include <cstdio>
@@ -17,7 +16,7 @@
 #include <iterator>
 #include <string>
 
-#include "platform/platform.h"
+#include "host/libraries.h"
 #include "toolkit/iuplua.h"
 
 namespace {
@@ -101,12 +100,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "cannot read %s\n", TARVOLIN_SCRIPT);
     return 1;
   }
-  lua_State* L = luaL_newstate();
-  luaL_openlibs(L);
-  iuplua_open(L);
-  luaopen_lfs(L);
-  lua_settop(L, 0);
-  tarvolin::platform::install(L);
+  lua_State* L = tarvolin::open_libraries();
   lua_getglobal(L, "iup");
   lua_pushcfunction(L, run);
   lua_setfield(L, -2, "MainLoop");

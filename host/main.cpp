@@ -1,9 +1,6 @@
 // The native start-up: one interpreter, the libraries, the embedded application text.
-#include <lua.hpp>
-#include <lfs.h>
-
 #include "host/embedded_script.h"
-#include "platform/platform.h"
+#include "host/libraries.h"
 #include "toolkit/iuplua.h"
 
 namespace {
@@ -18,12 +15,7 @@ bool toolkit_still_open(lua_State* L) {
 }  // namespace
 
 int main(int, char**) {
-  lua_State* L = luaL_newstate();
-  luaL_openlibs(L);
-  iuplua_open(L);
-  luaopen_lfs(L);
-  lua_settop(L, 0);
-  tarvolin::platform::install(L);
+  lua_State* L = tarvolin::open_libraries();
 
   const char* text = reinterpret_cast<const char*>(tarvolin::embedded_script);
   if (luaL_loadbuffer(L, text, tarvolin::embedded_script_size, "embedded_script") != 0) return 1;
