@@ -28,19 +28,12 @@ end)
 
 -- Runs `file` of this folder in the headless application, in `dir`, behind the
 -- shell words `prefix`; it raises there when something is wrong. The program and
--- the test files run from copies in the temporary folder, which any user may
--- read, wherever the checkout lies.
-local tools = base .. "/tools"
-t.mkdir(tools)
-for _, source in ipairs{assert(os.getenv("TARVOLIN_HEADLESS")), here .. "/../support/testlib.lua",
-		here .. "/fixtures.lua", here .. "/run_without_rights.lua", here .. "/run_file_limit.lua"} do
-	assert(os.execute("cp " .. t.sh(source) .. " " .. t.sh(tools)) == 0, "copy " .. source)
-end
-assert(os.execute("chmod 0755 " .. t.sh(base) .. " && chmod -R a+rX " .. t.sh(tools)) == 0)
+-- the test files run from copies any user may read, wherever the checkout lies.
+local run_copy = t.public_copies{here .. "/fixtures.lua", here .. "/run_without_rights.lua", here .. "/run_file_limit.lua"}
+assert(os.execute("chmod 0755 " .. t.sh(base)) == 0)
 local function run_elsewhere(dir, prefix, file)
-	local status = os.execute(string.format("cd %s && LUA_PATH=%s TARVOLIN_TEST=%s %s %s",
-		t.sh(dir), t.sh(tools .. "/?.lua"), t.sh(tools .. "/" .. file), prefix, t.sh(tools .. "/tarvolin_headless")))
-	t.eq(status, 0, file .. " exit status")
+	local status, err = run_copy(file, dir, prefix)
+	t.eq(status, 0, file .. " exit status; stderr: " .. err)
 end
 
 local function place(name, files)

@@ -1,8 +1,18 @@
-// A toolkit binding for headless runs: the toolkit is the Lua stand-in in standin.lua.
+// A toolkit binding for headless runs: the toolkit is the Lua stand-in of
+// standin.lua, built into the host.
+#include <cstddef>
+
 #include "toolkit/iuplua.h"
 
+namespace tarvolin {
+extern const unsigned char standin_text[];
+extern const std::size_t standin_text_size;
+}
+
 extern "C" int iuplua_open(lua_State* L) {
-  if (luaL_dofile(L, TARVOLIN_STANDIN_LUA) != 0) lua_error(L);
+  const char* text = reinterpret_cast<const char*>(tarvolin::standin_text);
+  if (luaL_loadbuffer(L, text, tarvolin::standin_text_size, "@tests/headless/standin.lua") != 0) lua_error(L);
+  lua_call(L, 0, 0);
   return 0;
 }
 

@@ -90,26 +90,17 @@ end)
 
 -- A config.ini that cannot be read. Root reads every file whatever its mode, so
 -- this runs as an unprivileged user, first with the file readable to show that
--- such a run works at all. The program and the probe run from copies in the
--- temporary folder, which that user may read wherever the checkout lies.
+-- such a run works at all. The program and the probe run from copies that user
+-- may read, wherever the checkout lies.
 do
-	local as_user = io.popen("id -u"):read("*l") == "0" and "setpriv --reuid=65534 --regid=65534 --clear-groups " or ""
-	local tools = t.tmpdir()
-	for _, source in ipairs{assert(os.getenv("TARVOLIN_HEADLESS")), probe} do
-		assert(os.execute("cp " .. t.sh(source) .. " " .. t.sh(tools)) == 0, "copy " .. source)
-	end
-	assert(os.execute("chmod -R a+rX " .. t.sh(tools)) == 0)
+	local as_user = io.popen("id -u"):read("*l") == "0" and "setpriv --reuid=65534 --regid=65534 --clear-groups" or ""
+	local run_copy = t.public_copies{probe}
 	local dir = t.tmpdir()
 	assert(os.execute("chmod 777 " .. t.sh(dir)) == 0)
 	t.write(dir .. "/config.ini", "[config]\ndebug=YES\n")
 	local function run_as_user(mode)
 		assert(os.execute("chmod " .. mode .. " " .. t.sh(dir .. "/config.ini")) == 0)
-		local err = os.tmpname()
-		local status = os.execute(string.format("cd %s && %senv TARVOLIN_TEST=%s %s 2>%s", t.sh(dir), as_user,
-			t.sh(tools .. "/config_probe.lua"), t.sh(tools .. "/tarvolin_headless"), t.sh(err)))
-		local text = t.read(err)
-		os.remove(err)
-		return status / 256, text
+		return run_copy("config_probe.lua", dir, as_user)
 	end
 	local status, err = run_as_user("644")
 	t.eq(err, "", "stderr for a readable config.ini")

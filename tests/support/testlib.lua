@@ -69,17 +69,35 @@ function testlib.read(path)
 	return bytes
 end
 
--- Runs the headless application with another test file in another working folder;
--- gives the exit status and what it wrote to stderr.
-function testlib.run_headless(dir, test_file)
+-- Runs a test file in the headless application, in the working folder `dir`:
+-- `host` (default: the built one) behind the shell words `prefix` (another user,
+-- a memory checker), with `lua_path` when given. Gives the exit status and what
+-- the run wrote to stderr.
+function testlib.run_headless(dir, test_file, host, prefix, lua_path)
 	local err = os.tmpname()
-	local status = os.execute(string.format("cd %s && TARVOLIN_TEST=%s %s 2>%s",
-		testlib.sh(dir), testlib.sh(test_file), testlib.sh(assert(os.getenv("TARVOLIN_HEADLESS"))), testlib.sh(err)))
-	local f = io.open(err, "rb")
-	local text = f:read("*a")
-	f:close()
+	local status = os.execute(string.format("cd %s && %sTARVOLIN_TEST=%s %s %s 2>%s",
+		testlib.sh(dir), lua_path and "LUA_PATH=" .. testlib.sh(lua_path) .. " " or "", testlib.sh(test_file),
+		prefix or "", testlib.sh(host or assert(os.getenv("TARVOLIN_HEADLESS"))), testlib.sh(err)))
+	local text = testlib.read(err)
 	os.remove(err)
 	return status / 256, text
+end
+
+-- Copies of the headless host, of this library and of `files` in a new folder
+-- that any user may enter and read, so that a run as another user works wherever
+-- the checkout lies. Gives a function that runs one of the copied test files like
+-- run_headless, in the folder `dir`, behind `prefix`.
+function testlib.public_copies(files)
+	local copies = testlib.tmpdir()
+	local host = assert(os.getenv("TARVOLIN_HEADLESS"))
+	local library = debug.getinfo(1, "S").source:match("^@(.*)$")
+	for _, source in ipairs{host, library, unpack(files)} do
+		assert(os.execute("cp " .. testlib.sh(source) .. " " .. testlib.sh(copies)) == 0, "copy " .. source)
+	end
+	assert(os.execute("chmod 755 " .. testlib.sh(copies) .. " && chmod -R a+rX " .. testlib.sh(copies)) == 0)
+	return function(file, dir, prefix)
+		return testlib.run_headless(dir, copies .. "/" .. file, copies .. "/tarvolin_headless", prefix, copies .. "/?.lua")
+	end
 end
 
 -- The log pane's lines after the first, empty one.
