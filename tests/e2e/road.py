@@ -4,7 +4,7 @@ main.lua must hold."""
 import os
 
 from gui import wait_until
-from test_selection_panels import ROOT, SINGLE, SelectionTest
+from wizard import ROOT, SINGLE, SelectionTest
 
 COMPLETE = "Patching process is complete!"
 FAILURE = "There was an error while processing jobs. Tarvolin has aborted further processing."

@@ -6,8 +6,7 @@ import sys
 import unittest
 
 from road import COMPLETE, LABELS, RoadTest, job, patched
-from test_selection_panels import SINGLE
-from wizard import DEBUG_CONFIG
+from wizard import DEBUG_CONFIG, SINGLE
 
 MAIN_LUA = b"print('hello')\n"
 TREE = {"plugins": {name: {"main.lua": MAIN_LUA} for name in ("one", "two", "three")}}

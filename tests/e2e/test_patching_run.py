@@ -7,7 +7,7 @@ import unittest
 
 from gui import wait_until
 from road import FAILURE, RoadTest, job, patched
-from test_selection_panels import SINGLE, snapshot
+from wizard import SINGLE, snapshot
 
 MAIN_LUA = b"print('hello')\n"
 SCRIPT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "script", "tarvolin.lua")

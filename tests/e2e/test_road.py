@@ -7,7 +7,7 @@ import unittest
 
 from gui import wait_until
 from road import COMPLETE, RoadTest, job, patched
-from test_selection_panels import ROOT, SINGLE, snapshot
+from wizard import ROOT, SINGLE, snapshot
 
 BINARY = bytes(range(256)) * 3
 # main.lua texts of every line-end kind; a 0x1A is no end of the text.

@@ -1,7 +1,9 @@
 """The wizard as its end-to-end tests meet it: the program started in a folder of
 its own, its main window, the log pane and the folder chooser."""
+import collections
 import os
 import tempfile
+import unittest
 
 from gui import App, wait_until
 
@@ -102,3 +104,78 @@ class Wizard:
             self.app.click(self.app.find("push button", "Cancel", within=chooser))
         self.app.wait_closed(chooser_title)
 
+
+# A folder panel: its number, the panel 2 button that opens it, its text, its choose
+# button and its chooser's title.
+Panel = collections.namedtuple("Panel", "number opener text choose chooser")
+
+
+SINGLE = Panel(3, "Patch a specific mod...", "Select the mod you wish to patch below:",
+               "Select mod folder", "Select a mod to patch...")
+ROOT = Panel(4, "Patch all mods", "Select your game's mod folder or another folder of mods you wish to scan",
+             "Select root folder", "Select the mod folder to scan...")
+
+
+def make_tree(base, tree):
+    """Makes folders and files below base: a dict value is a folder, bytes a file."""
+    os.makedirs(base, exist_ok=True)
+    for name, content in tree.items():
+        path = os.path.join(base, name)
+        if isinstance(content, dict):
+            make_tree(path, content)
+        else:
+            with open(path, "wb") as f:
+                f.write(content)
+    return base
+
+
+def snapshot(base):
+    """Every path below base with its bytes (None for a folder)."""
+    found = {}
+    for folder, dirs, files in os.walk(base):
+        for name in dirs:
+            found[os.path.relpath(os.path.join(folder, name), base)] = None
+        for name in files:
+            with open(os.path.join(folder, name), "rb") as f:
+                found[os.path.relpath(os.path.join(folder, name), base)] = f.read()
+    return found
+
+
+class SelectionTest(unittest.TestCase):
+    def start(self, config=None, tree=None):
+        """Starts the program with the add-ons of tree in a folder of their own, which
+        config ("{mods}" stands for it) may name."""
+        folder = tempfile.TemporaryDirectory()
+        self.addCleanup(folder.cleanup)
+        self.mods = make_tree(os.path.join(os.path.realpath(folder.name), "mods"), tree or {})
+        self.wizard = Wizard(self, config and config.format(mods=self.mods))
+        return self.wizard
+
+    def mod(self, *names):
+        return os.path.join(self.mods, *names)
+
+    def open_panel(self, panel):
+        self.wizard.press(panel.opener)
+        self.wizard.button(panel.choose)
+        self.assertEqual(self.wizard.panel_text(), panel.text)
+
+    def field(self, panel):
+        choose = self.wizard.button(panel.choose)
+        return self.wizard.app.find("text", within=choose.parent)
+
+    def state(self, panel):
+        """What the panel shows: the folder field's text and whether "Next..." can be pressed."""
+        return self.wizard.app.text_of(self.field(panel)), self.wizard.app.is_enabled(self.wizard.button("Next..."))
+
+    def assert_state(self, panel, expected, when):
+        wait_equal(lambda: self.state(panel), expected, "panel %d %s" % (panel.number, when))
+
+    def choose(self, panel, path):
+        self.wizard.choose(panel.choose, panel.chooser, path)
+
+    def cancel(self, panel, close_box=False):
+        self.wizard.cancel_chooser(panel.choose, panel.chooser, close_box)
+
+    def to_job_editor(self):
+        self.wizard.press("Next...")
+        self.wizard.button("Begin Patching Process")

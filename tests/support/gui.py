@@ -164,6 +164,8 @@ class App:
     def __exit__(self, *exc):
         self.kill()
         self.dpy.close()
+        self._out.close()
+        self._err.close()
         return False
 
     # -- finding things ----------------------------------------------------------

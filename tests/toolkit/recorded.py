@@ -37,7 +37,7 @@ class Recorded:
         return self.lines()
 
     def close(self):
-        self.app.kill()
+        self.app.__exit__()
         self._folder.cleanup()
 
 
