@@ -85,10 +85,8 @@ void popup(Element* e) {
 // The element is never placed in a box or shown: its widget only stands for it.
 GtkWidget* create(Element*) { return gtk_label_new(nullptr); }
 
-bool set(Element*, const char*, const char*) { return false; }
-
 }  // namespace
 
-extern const ElementClass filedlg_class = {"filedlg", create, set, nullptr, nullptr, popup};
+extern const ElementClass filedlg_class = {"filedlg", create, nullptr, nullptr, nullptr, popup};
 
 }  // namespace tarvolin::toolkit

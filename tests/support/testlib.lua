@@ -30,11 +30,6 @@ function testlib.sh(s)
 	return "'" .. s:gsub("'", "'\\''") .. "'"
 end
 
-function testlib.run(cmd)
-	local ok = os.execute(cmd)
-	return ok
-end
-
 -- A new empty folder; removed by testlib.cleanup.
 local made = {}
 function testlib.tmpdir()
