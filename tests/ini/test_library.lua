@@ -79,8 +79,10 @@ t.cases({
 			t.eq(keys_of(section), case[name], "section " .. show(name))
 		end
 	end
-	local comments = kept(parsed).comments.s
-	t.eq(table.concat(comments or {}, "|"), table.concat(case.comments or {}, "|"), "comments of s")
+	local comments = kept(parsed).comments.s or {}
+	-- Counted as well: an empty comment would vanish from the joined text.
+	t.eq(#comments, #(case.comments or {}), "number of comments of s")
+	t.eq(table.concat(comments, "|"), table.concat(case.comments or {}, "|"), "comments of s")
 end)
 
 -- Repeated headers merge into one table and get one order record each; a key read
@@ -109,6 +111,14 @@ do
 	t.eq(table.concat(comments[comments], "|"), "top|second", "comments before any header")
 	t.eq(table.concat(comments.a, "|"), "in a|a again", "comments of a")
 	t.eq(table.concat(comments.b, "|"), "in b", "comments of b")
+end
+
+-- A line holding only ";" is no comment, before the first header or after one,
+-- so save writes no line for it.
+do
+	local parsed = ini.parse(";\n[a]\n;\nk=1\n", "memory")
+	t.eq(next(kept(parsed).comments), nil, "a comment entry")
+	t.eq(ini.save(nil, parsed, "memory"), "[a]\nk=1\n", "saved text")
 end
 
 -- The memory backend yields only lines ended by LF or CR LF, and skips empty ones.
