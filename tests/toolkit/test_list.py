@@ -32,6 +32,10 @@ class ListBox(unittest.TestCase):
             # A row that is not UTF-8 shows with a replacement character and reports its bytes.
             (lambda: app.click(self.row("thr\ufffde")), [b"two 2 0", b"thr\xe9e 3 1"]),
             (lambda: app.press("Up"), [b"thr\xe9e 3 0", b"two 2 1"]),
+            # Emptying forgets the reported row: the same row number in the new rows is a new selection.
+            (lambda: app.click(self.button("Empty")), [b"emptied"]),
+            (lambda: app.click(self.button("Fill")), [b"filled"]),
+            (lambda: app.click(self.row("two")), [b"two 2 1"]),
         ]
         expected = [b"rows ok"]
         for number, (act, lines) in enumerate(steps, 1):
