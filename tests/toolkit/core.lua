@@ -111,6 +111,14 @@ local controls = iup.hbox{
 		end
 		record("logged", #log.value)
 	end),
+	button("Renew", function()
+		local lines = {}
+		for i = 1, 300 do
+			lines[i] = "renewed " .. i
+		end
+		log.value = table.concat(lines, "\n")
+		record("renewed")
+	end),
 	button("Set text", function()
 		entry.value = "from the program"
 		record("set", entry.value)

@@ -1,5 +1,6 @@
 """The core elements in a real window: attributes read back, callbacks, the zbox,
-the log pane's caret, single-line edits, sizes, and closing from a callback."""
+the log pane's caret, a new text shown from its top, single-line edits, sizes,
+and closing from a callback."""
 import sys
 import unittest
 
@@ -65,7 +66,18 @@ class Core(unittest.TestCase):
         wait_until(lambda: not app.is_showing(small), what="the small page to hide")
         self.assertEqual(app.extents(self.log_pane()), log_before)
 
-    def test_log_shows_its_last_line_from_the_left(self):
+    def place_in_view(self, text, offset):
+        """Where the character at offset stands from the top left corner of the
+        text's pane, as (x, y), or None while it is out of view."""
+        pane = self.app.extents(text.parent)
+        x, y, _, height = text.queryText().getCharacterExtents(offset, pyatspi.DESKTOP_COORDS)
+        if pane[1] <= y and y + height <= pane[1] + pane[3]:
+            return x - pane[0], y - pane[1]
+        return None
+
+    def fill_log(self):
+        """Presses "Log" and waits until the pane shows its last line from the left;
+        gives the pane."""
         length = sum(len("\nline %d " % i) + len("wide ") * 30 for i in range(1, 301))
         self.act(lambda: self.press("Log"), [b"logged %d" % length])
         log = self.log_pane()
@@ -73,12 +85,28 @@ class Core(unittest.TestCase):
         self.assertTrue(text.startswith("\nline 1 "))
         last = text.rindex("\n") + 1
         self.assertTrue(text[last:].startswith("line 300 "))
-        pane = self.app.extents(log.parent)
 
         def last_line_visible_at_left():
-            x, y, _, height = log.queryText().getCharacterExtents(last, pyatspi.DESKTOP_COORDS)
-            return pane[1] <= y and y + height <= pane[1] + pane[3] and 0 <= x - pane[0] <= 6
+            place = self.place_in_view(log, last)
+            return place is not None and 0 <= place[0] <= 6
         wait_until(last_line_visible_at_left, what="the last line at the left of the pane")
+        return log
+
+    def test_log_shows_its_last_line_from_the_left(self):
+        self.fill_log()
+
+    def test_a_new_value_starts_at_its_top(self):
+        # A viewer that shows one text after another must not open the next one
+        # where the reader left the last.
+        log = self.fill_log()
+        self.act(lambda: self.press("Renew"), [b"renewed"])
+        wait_until(lambda: log.queryText().caretOffset == 0, what="the caret at 0")
+
+        def first_line_at_top():
+            place = self.place_in_view(log, 0)
+            return place is not None and 0 <= place[0] <= 6 and 0 <= place[1] <= 6
+        wait_until(first_line_at_top, what="the first line at the top of the pane")
+        self.assertTrue(self.app.text_of(log).startswith("renewed 1\n"))
 
     def test_single_line_edits_run_the_action_before_they_take_effect(self):
         app = self.app
