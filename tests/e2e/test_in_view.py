@@ -31,6 +31,8 @@ class NewestLine(RoadTest):
         wizard.assert_newest_line_in_view("after the refusal")
         wizard.app.screenshot("refusal_in_view")
         wizard.assert_newest_line_in_view("after the refusal, a moment later")
+        # Choosing folders leaves no trace for the next run.
+        self.assertFalse(os.path.exists(os.path.join(os.environ["HOME"], ".local", "share", "recently-used.xbel")))
 
     def test_end_of_a_run_with_long_paths(self):
         wizard = self.start(DEBUG_CONFIG, {LONG: {"addon": {"main.lua": MAIN_LUA}}})

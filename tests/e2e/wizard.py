@@ -102,9 +102,8 @@ class Wizard:
     # -- the folder chooser -------------------------------------------------------
 
     def open_chooser(self, choose_title, chooser_title):
-        """Presses the choose button and gives the chooser once it can take a choice:
-        a start folder that does not exist leaves it in "Recent", where OK stays
-        greyed, so it is moved to the home folder first."""
+        """Presses the choose button and gives the chooser once it can take a choice,
+        in the home folder (the start folders of the wizard do not exist here)."""
         self.press(choose_title)
         chooser = self.app.window(chooser_title)
         self.app.click(self.app.find("label", "Home", within=chooser))
