@@ -16,6 +16,7 @@
 #include <cstring>
 
 #include "toolkit/classes.h"
+#include "toolkit/core.h"
 
 namespace tarvolin::toolkit {
 namespace {
@@ -174,7 +175,23 @@ GtkWidget* create(Element* e) {
   return scroller;
 }
 
+// A list sized by its rows in a direction `size` leaves open; in a direction
+// `size` gives, it keeps that size whatever its rows, and a long row or many
+// rows scroll inside it.
+void follow_size(Element* e, const char* value) {
+  int width = -1;
+  int height = -1;
+  parse_size(value, &width, &height);
+  GtkScrolledWindow* scroller = GTK_SCROLLED_WINDOW(e->widget);
+  gtk_scrolled_window_set_propagate_natural_width(scroller, width < 0);
+  gtk_scrolled_window_set_propagate_natural_height(scroller, height < 0);
+}
+
 bool set(Element* e, const char* key, const char* value) {
+  if (std::strcmp(key, "size") == 0) {
+    follow_size(e, value);
+    return false;  // the size itself is the one every element has
+  }
   int row = row_number(key);
   if (row == 0) return false;
   GtkTreeSelection* selection = selection_of(e);

@@ -19,7 +19,8 @@ struct TextState {
   int shown_ref = LUA_NOREF;  // multi-line: the Lua string the buffer shows
   bool edited = false;        // the user changed the text since the program last set it
   bool reported = false;      // single-line: a key binding has reported the edit already
-  guint caret_source = 0;     // multi-line: the pending caret move, when one is due
+  guint caret_source = 0;     // multi-line: the pending caret moves, when they are due
+  guint caret_tick = 0;
   int caret_line = 1;
   int caret_column = 1;
 };
@@ -64,9 +65,8 @@ void on_user_change(gpointer, gpointer widget) { state_of(widget).edited = true;
 
 // ---- the caret of a multi-line text
 
-gboolean move_caret(gpointer scroller) {
+void move_caret(GtkWidget* scroller) {
   TextState& s = state_of(scroller);
-  s.caret_source = 0;
   GtkTextBuffer* buffer = buffer_of(scroller);
   int line = std::min(s.caret_line, gtk_text_buffer_get_line_count(buffer));
   GtkTextIter at;
@@ -76,16 +76,36 @@ gboolean move_caret(gpointer scroller) {
   gtk_text_iter_set_line_offset(&at, std::min(s.caret_column - 1, gtk_text_iter_get_line_offset(&end)));
   gtk_text_buffer_place_cursor(buffer, &at);
   gtk_text_view_scroll_mark_onscreen(view_of(scroller), gtk_text_buffer_get_insert(buffer));
+}
+
+gboolean move_caret_when_idle(gpointer scroller) {
+  state_of(scroller).caret_source = 0;
+  move_caret(GTK_WIDGET(scroller));
   return G_SOURCE_REMOVE;
 }
 
-// The move waits until GTK has laid out the new lines: scrolled to before that,
-// the view lands where the estimated line heights put the caret, short of it.
+gboolean move_caret_in_frame(GtkWidget* view, GdkFrameClock*, gpointer) {
+  GtkWidget* scroller = gtk_widget_get_parent(view);
+  state_of(scroller).caret_tick = 0;
+  move_caret(scroller);
+  return G_SOURCE_REMOVE;
+}
+
+// The caret moves once per frame, not at every line: in the next frame, so that
+// a callback that lets the window draw while it works (a long run) shows the
+// newest line; and again once GTK has laid out all the new lines, because a
+// view scrolled to before that lands where the estimated line heights put the
+// caret, short of it.
 void set_caret(GtkWidget* scroller, int line, int column) {
   TextState& s = state_of(scroller);
   s.caret_line = std::max(line, 1);
   s.caret_column = std::max(column, 1);
-  if (s.caret_source == 0) s.caret_source = g_idle_add_full(G_PRIORITY_DEFAULT_IDLE, move_caret, scroller, nullptr);
+  if (s.caret_source == 0) {
+    s.caret_source = g_idle_add_full(G_PRIORITY_DEFAULT_IDLE, move_caret_when_idle, scroller, nullptr);
+  }
+  if (s.caret_tick == 0) {
+    s.caret_tick = gtk_widget_add_tick_callback(GTK_WIDGET(view_of(scroller)), move_caret_in_frame, nullptr, nullptr);
+  }
 }
 
 // "L" or "L,C", both counted from 1; a line alone stands for its first column.
@@ -190,7 +210,7 @@ GtkWidget* create_multiline(Element*) {
   GtkWidget* scroller = gtk_scrolled_window_new(nullptr, nullptr);
   gtk_scrolled_window_set_overlay_scrolling(GTK_SCROLLED_WINDOW(scroller), FALSE);
   gtk_scrolled_window_set_shadow_type(GTK_SCROLLED_WINDOW(scroller), GTK_SHADOW_IN);
-  gtk_scrolled_window_set_policy(GTK_SCROLLED_WINDOW(scroller), GTK_POLICY_AUTOMATIC, GTK_POLICY_AUTOMATIC);
+  gtk_scrolled_window_set_policy(GTK_SCROLLED_WINDOW(scroller), GTK_POLICY_ALWAYS, GTK_POLICY_ALWAYS);
   gtk_container_add(GTK_CONTAINER(scroller), view);
   attach_state(scroller);
   g_signal_connect(gtk_text_view_get_buffer(GTK_TEXT_VIEW(view)), "changed", G_CALLBACK(on_user_change), scroller);
@@ -204,12 +224,14 @@ GtkWidget* create_text(Element* e) {
 // Without scroll bars the text still scrolls (with the caret). A word-wrapped
 // text has no horizontal bar and wraps at the width it is given: its longest
 // paragraph must not widen the layout (a fixed-size dialog would grow with it).
+// Bars are always shown: a bar that came up with a long line would take its
+// room from the text after the view had scrolled, and hide the line it scrolled to.
 void set_scrolling(Element* e) {
   const char* scrollbar = stored_attribute(e, "scrollbar");
   bool bars = scrollbar == nullptr || is_yes(scrollbar);
   bool wrap = is_yes(stored_attribute(e, "wordwrap"));
-  GtkPolicyType vertical = bars ? GTK_POLICY_AUTOMATIC : GTK_POLICY_EXTERNAL;
-  GtkPolicyType horizontal = wrap || !bars ? GTK_POLICY_EXTERNAL : GTK_POLICY_AUTOMATIC;
+  GtkPolicyType vertical = bars ? GTK_POLICY_ALWAYS : GTK_POLICY_EXTERNAL;
+  GtkPolicyType horizontal = wrap || !bars ? GTK_POLICY_EXTERNAL : GTK_POLICY_ALWAYS;
   gtk_scrolled_window_set_policy(GTK_SCROLLED_WINDOW(e->widget), horizontal, vertical);
   gtk_text_view_set_wrap_mode(view_of(e->widget), wrap ? GTK_WRAP_WORD_CHAR : GTK_WRAP_NONE);
 }

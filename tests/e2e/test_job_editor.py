@@ -5,6 +5,7 @@ import os
 import sys
 import unittest
 
+from gui import wait_until
 from road import COMPLETE, LABELS, RoadTest, job, patched
 from wizard import DEBUG_CONFIG, SINGLE
 
@@ -117,6 +118,45 @@ class ReplacedList(EditorTest):
         self.assert_job_shown(job(self.dir(1)), "the new list's job")
         self.assertEqual(wizard.app.windows(), [wizard.window.name])
         self.assertEqual(wizard.app.stderr(), b"")
+
+
+class ListSize(RoadTest):
+    """The list keeps the width it asks for; long rows and many rows scroll inside it."""
+    LONG = "a_long_add_on_name_" + "n" * 111
+    MANY = 320
+
+    def layout(self):
+        """The list's width, the panel text's height and the directory field's width."""
+        app = self.wizard.app
+        texts = app.find_all("text", within=self.wizard.window)
+        panel_text = min(texts, key=lambda acc: app.extents(acc)[1])
+        return (app.extents(app.find("table", within=self.wizard.window))[2], app.extents(panel_text)[3],
+                app.extents(self.editor_field(LABELS[0]))[2])
+
+    def wait_row_count(self, count):
+        table = self.wizard.app.find("table", within=self.wizard.window)
+        wait_until(lambda: table.queryTable().nRows == count, what="%d rows" % count)
+
+    def test_a_long_row_and_many_rows_change_no_size(self):
+        self.assertEqual(len(self.LONG), 130)
+        plugins = {"addon_%03d" % n: {"main.lua": MAIN_LUA} for n in range(self.MANY)}
+        wizard = self.start(tree={"short": {"main.lua": MAIN_LUA}, self.LONG: {"main.lua": MAIN_LUA},
+                                  "plugins": plugins})
+        wizard.press("Agree")
+        self.open_panel(SINGLE)
+        self.pick(self.mod("short"))
+        wizard.wait_rows(["short"])
+        short = self.layout()
+        wizard.press("Add another mod")
+        self.pick(self.mod(self.LONG))
+        wizard.wait_rows(["short", self.LONG])
+        self.assertEqual(self.layout(), short, "with a row of 130 characters")
+        wizard.app.screenshot("job_editor_long_row")
+        wizard.press("Cancel")
+        self.scan(self.mod("plugins"))
+        self.wait_row_count(self.MANY)
+        self.assertEqual(self.layout(), short, "with %d rows" % self.MANY)
+        wizard.app.screenshot("job_editor_many_rows")
 
 
 if __name__ == "__main__":

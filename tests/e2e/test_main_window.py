@@ -38,7 +38,9 @@ class MainWindow(unittest.TestCase):
 
         wx, wy, ww, wh = app.extents(window)
         bx, by, bw, bh = app.extents(banner)
-        lx, ly, lw, lh = app.extents(log)
+        # The text's own extents leave out the scroll bars around it.
+        self.assertEqual(log.parent.getRoleName(), "scroll pane")
+        lx, ly, lw, lh = app.extents(log.parent)
         # The banner is centred at the top, the log pane spans the bottom edge to edge.
         self.assertLess(abs((bx + bw / 2) - (wx + ww / 2)), 3)
         self.assertLess(by - wy, bh + 10)

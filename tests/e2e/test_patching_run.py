@@ -123,6 +123,7 @@ class PathTooLong(RoadTest):
         wait_until(lambda: app.windows() == [wizard.window.name], what="the error dialog to close")
         wizard.wait_log("\nAdded job %s\nAdded job %s\nProcessing job %s\nProcessing job %s"
                         % (self.good, self.deep, self.good, self.deep))
+        wizard.assert_newest_line_in_view("after Continue")
         self.assertEqual(self.bar(), 0.5)
         self.assert_dead_end()
         app.screenshot("run_after_error")

@@ -5,6 +5,8 @@ import os
 import tempfile
 import unittest
 
+import pyatspi
+
 from gui import App, wait_until
 
 TARVOLIN = os.environ["TARVOLIN"]
@@ -59,6 +61,27 @@ class Wizard:
     def wait_log(self, expected):
         wait_equal(self.log, expected, "the log pane")
 
+    def newest_line_place(self):
+        """Where the first character of the log pane's last line stands, and the
+        pane's visible area (inside a scrolled window the text view's extents are
+        what it shows, without the scroll bars): two (x, y, width, height)."""
+        pane = self.log_pane()
+        text = pane.queryText()
+        start = text.getText(0, text.characterCount).rfind("\n") + 1
+        char = text.getCharacterExtents(start, pyatspi.DESKTOP_COORDS)
+        return tuple(char), self.app.extents(pane)
+
+    def newest_line_in_view(self):
+        (x, y, width, height), (left, top, shown_width, shown_height) = self.newest_line_place()
+        return left <= x and x + width <= left + shown_width and top <= y and y + height <= top + shown_height
+
+    def assert_newest_line_in_view(self, what):
+        try:
+            wait_until(self.newest_line_in_view, what="the newest line in view")
+        except AssertionError:
+            raise AssertionError("%s: the newest line stands at %r, the pane shows %r"
+                                 % ((what,) + self.newest_line_place())) from None
+
     def start_log(self):
         """The log pane's text after start-up with debug lines on."""
         return "\nLua 5.1\nIUP Version 3.31\nWorking out of " + self.cwd
@@ -79,9 +102,8 @@ class Wizard:
     # -- the folder chooser -------------------------------------------------------
 
     def open_chooser(self, choose_title, chooser_title):
-        """Presses the choose button and gives the chooser once it can take a choice:
-        a start folder that does not exist leaves it in "Recent", where OK stays
-        greyed, so it is moved to the home folder first."""
+        """Presses the choose button and gives the chooser once it can take a choice,
+        in the home folder (the start folders of the wizard do not exist here)."""
         self.press(choose_title)
         chooser = self.app.window(chooser_title)
         self.app.click(self.app.find("label", "Home", within=chooser))

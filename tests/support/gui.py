@@ -430,6 +430,13 @@ class App:
         return [_children(table.getAccessibleAt(row, 0))[1].name for row in range(table.nRows)]
 
     @staticmethod
+    def grab(box):
+        """The pixels of the screen inside box (x, y, width, height), as PPM bytes."""
+        x, y, width, height = box
+        return subprocess.run(["import", "-window", "root", "-crop", "%dx%d+%d+%d" % (width, height, x, y),
+                               "ppm:-"], check=True, stdout=subprocess.PIPE).stdout
+
+    @staticmethod
     def screenshot(name):
         """Saves the whole screen as <name>.png in $TARVOLIN_SHOTS (or the current
         folder) and gives the file's path."""

@@ -13,6 +13,7 @@ TITLE = "Pick a folder"
 LATIN1 = b"caf\xe9"
 LATIN1_SHOWN = "caf\ufffd (invalid encoding)"
 UTF8 = "Grüße"
+RECENT = os.path.join(os.environ["HOME"], ".local", "share", "recently-used.xbel")
 
 
 class FolderDialog(unittest.TestCase):
@@ -44,9 +45,11 @@ class FolderDialog(unittest.TestCase):
     def press_in_chooser(self, button):
         self.app.click(self.app.find("push button", button, within=self.app.window(TITLE)))
 
-    def outcome(self, directory=None, title=TITLE):
-        """The value that the popup just closed left, as bytes, or None."""
-        line = self.host.wait_lines(len(self.host.lines()) + 1)[-1]
+    def outcome(self, directory=None, title=TITLE, before=None):
+        """The value that the popup just closed left, as bytes, or None; before is
+        the number of lines recorded before it closed, when it may have closed already."""
+        count = len(self.host.lines()) if before is None else before
+        line = self.host.wait_lines(count + 1)[count]
         self.app.wait_closed(title)
         kind, value, shown_directory = line.split(b" ", 2)
         # The dialog keeps its directory as it was given, backslashes and all.
@@ -68,6 +71,38 @@ class FolderDialog(unittest.TestCase):
             self.popup()
             self.app.choose_folder(TITLE, os.fsdecode(beta))
             self.assertEqual(self.outcome(), beta)
+        # The choices leave no trace for the next run.
+        self.assertFalse(os.path.exists(RECENT))
+
+    def test_typed_folder_that_does_not_exist_is_refused(self):
+        missing = os.path.join(self.start, b"alphabet")
+        existing = os.path.join(self.start, b"beta")
+        self.popup()
+        self.type_location(missing)
+        before = len(self.host.lines())
+        self.press_in_chooser("OK")
+        # Events come in order: a Cancel that ends the popup shows the refusal kept it open.
+        self.press_in_chooser("Cancel")
+        self.assertIsNone(self.outcome(before=before))
+        self.assertFalse(os.path.exists(missing))
+        # A typed folder that exists is taken.
+        self.popup()
+        self.type_location(existing)
+        before = len(self.host.lines())
+        self.press_in_chooser("OK")
+        self.assertEqual(self.outcome(before=before), existing)
+        self.assertFalse(os.path.exists(RECENT))
+
+    def type_location(self, path):
+        """Types path into the open chooser's location entry, completions taken back."""
+        chooser = self.app.window(TITLE)
+        self.app.focus(self.app.find("table", "Files", within=chooser))
+        self.app.press("Control_L+l")
+        entry = self.app.find("text", within=chooser)
+        self.app.type_text(os.fsdecode(path), into=entry)
+        # Inline completion leaves selected text behind what was typed; take it out.
+        self.app.press("Delete")
+        wait_until(lambda: self.app.text_of(entry) == os.fsdecode(path), what="the typed location")
 
     def test_names_come_back_byte_for_byte(self):
         self.popup()
@@ -96,10 +131,17 @@ class FolderDialog(unittest.TestCase):
         self.app.click(self.app.find("push button", "Poke", within=self.window))
         self.assertEqual(self.host.wait_lines(2), [b"value nil " + self.start.replace(b"/", b"\\"), b"poked"])
 
-    def test_missing_start_folder(self):
-        self.popup("Choose elsewhere", "Pick from nowhere")
-        self.app.close_window("Pick from nowhere")
-        self.assertIsNone(self.outcome(b"C:\\No such folder\\", "Pick from nowhere"))
+    def test_missing_start_folder_opens_the_working_folder(self):
+        nowhere = "Pick from nowhere"
+        self.popup("Choose elsewhere", nowhere)
+        self.app.close_window(nowhere)
+        self.assertIsNone(self.outcome(b"C:\\No such folder\\", nowhere))
+        self.popup("Choose elsewhere", nowhere)
+        wait_until(lambda: "events.txt" in self.app.chooser_entries(nowhere), what="the working folder listed")
+        ok = self.app.find("push button", "OK", within=self.app.window(nowhere))
+        self.assertTrue(self.app.is_enabled(ok))
+        self.app.click(ok)
+        self.assertEqual(self.outcome(b"C:\\No such folder\\", nowhere), os.fsencode(os.path.realpath(self.host.folder)))
 
 
 if __name__ == "__main__":
