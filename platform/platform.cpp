@@ -66,6 +66,8 @@ void show_given_path(lua_State* L, int index, const char* native, const char* gi
 int with_native_path(lua_State* L) {
   const char* given = luaL_checkstring(L, 1);
   const int argc = lua_gettop(L);
+  // The call's copy of every argument comes on top of the arguments themselves.
+  luaL_checkstack(L, argc + 2, "too many arguments");
   const char* native = push_native_path(L, 1);
   const int base = lua_gettop(L);
   lua_pushvalue(L, lua_upvalueindex(1));

@@ -30,13 +30,20 @@ void set_widget_css(GtkWidget* widget, const char* slot, const std::string& css)
   gtk_css_provider_load_from_data(provider, css.c_str(), -1, nullptr);
 }
 
+// Point sizes outside these are taken as the nearest of them. Below one point
+// nothing can be read; a line ten inches tall is taller than screens are, and
+// a window laid out in a larger font grows beyond what X can map.
+constexpr double kSmallestPoints = 1;
+constexpr double kLargestPoints = 720;
+
 // "Face, size": the face, a comma, a point size that may have a fraction.
 PangoFontDescription* parse_font(const char* font) {
   const char* comma = font != nullptr ? std::strchr(font, ',') : nullptr;
   if (comma == nullptr) return nullptr;
   char* end = nullptr;
   double points = std::strtod(comma + 1, &end);
-  if (end == comma + 1 || !(points > 0)) return nullptr;
+  if (end == comma + 1 || std::isnan(points)) return nullptr;
+  points = std::clamp(points, kSmallestPoints, kLargestPoints);
   std::string face(font, comma);
   PangoFontDescription* description = pango_font_description_new();
   pango_font_description_set_family(description, g_strstrip(face.data()));
@@ -143,8 +150,12 @@ int read_units(const char*& p) {
   return static_cast<int>(units);
 }
 
+// No window can be larger than this, so no element needs to be.
+constexpr double kLargestPixels = 32767;
+
 int pixels(int units, int unit_pixels, int per_unit) {
-  return units < 0 ? -1 : static_cast<int>(std::lround(units * double(unit_pixels) / per_unit));
+  if (units < 0) return -1;
+  return static_cast<int>(std::lround(std::min(units * double(unit_pixels) / per_unit, kLargestPixels)));
 }
 
 int units(int pixels, int unit_pixels, int per_unit) {

@@ -131,6 +131,14 @@ void check_child(lua_State* L, const ElementClass* cls, int count, Element* chil
   }
 }
 
+// Whether e is the element `outer` or lies somewhere inside it.
+bool is_within(const Element* e, const Element* outer) {
+  for (; e != nullptr; e = e->parent) {
+    if (e == outer) return true;
+  }
+  return false;
+}
+
 void adopt(Element* parent, Element* child) {
   child->parent = parent;
   parent->children.push_back(child);
@@ -210,11 +218,19 @@ int construct(lua_State* L) {
   luaL_checktype(L, 1, LUA_TTABLE);
   int items = static_cast<int>(lua_objlen(L, 1));
   int children = cls->append != nullptr ? items : 0;
+  // The children seen so far, as keys: one listed twice would be packed twice.
+  lua_newtable(L);
   for (int i = 1; i <= children; ++i) {
     lua_rawgeti(L, 1, i);
     check_child(L, cls, i - 1, check_element(L, -1), 1);
+    lua_pushvalue(L, -1);
+    lua_rawget(L, -3);
+    if (lua_toboolean(L, -1)) luaL_argerror(L, 1, "element listed twice");
     lua_pop(L, 1);
+    lua_pushboolean(L, 1);
+    lua_rawset(L, -3);
   }
+  lua_pop(L, 1);
   Element* e = new_element(L, cls);
   take_fields(L, e, items);
   e->widget = cls->create(e);
@@ -339,6 +355,7 @@ int iup_append(lua_State* L) {
   Element* child = check_element(L, 2);
   if (parent == nullptr) return 0;
   check_child(L, parent->cls, static_cast<int>(parent->children.size()), child, 2);
+  if (is_within(parent, child)) luaL_argerror(L, 2, "element would be inside itself");
   adopt(parent, child);
   return 0;
 }

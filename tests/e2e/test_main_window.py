@@ -64,6 +64,35 @@ class MainWindow(unittest.TestCase):
         app.close_window(TITLE)
         self.assertEqual(app.wait_exit(), 0)
 
+    def test_font_sizes_out_of_range_are_clamped(self):
+        def points(label):
+            attributes = dict(pair.split(":", 1) for pair in label.queryText().getDefaultAttributes().split(";"))
+            return attributes["family-name"], float(attributes["size"])
+        cases = [
+            # fontsize, panel 1's title and the banner in whole points; the banner is 10 larger
+            ("12", 12, 22),
+            ("9.5", 9, 19),
+            ("715", 715, 720),
+            ("2100000", 720, 720),
+            ("1e10", 720, 720),
+            ("0", 1, 10),
+            ("0.25", 1, 10),
+            ("-5", 1, 5),
+            ("-1e10", 1, 1),
+        ]
+        for text, title_size, banner_size in cases:
+            with self.subTest(fontsize=text):
+                with open(os.path.join(self.cwd, "config.ini"), "w") as f:
+                    f.write("[config]\nfontsize=%s\n" % text)
+                app = self.start()
+                window = app.window(TITLE)
+                title = app.find("label", "License Agreement:", within=window)
+                banner = app.find("label", "Tarvolin", within=window)
+                self.assertEqual((points(title), points(banner)), (("Arial", title_size), ("Arial", banner_size)))
+                app.close_window(TITLE)
+                self.assertEqual(app.wait_exit(), 0)
+                self.assertEqual((app.stdout(), app.stderr()), (b"", b""))
+
     def test_fatal_config_shows_nothing(self):
         for text in ["fontsize=12\n", "[config]\nfontsize=large\n"]:
             with self.subTest(text=text):

@@ -78,4 +78,31 @@ t.cases({
 	t.truthy(message:find("bad argument #1 to '" .. c.name .. "'", 1, true), "message names the function: " .. message)
 end)
 
+-- The wrapped functions take any number of arguments: as many as the stack holds
+-- reach lfs, and more are refused with an error instead of overrunning it.
+do
+	local function repeated(count)
+		local names = {}
+		for i = 1, count do names[i] = "mode" end
+		return unpack(names)
+	end
+	local folder = root .. "\\a"
+	t.cases({
+		{name = "attributes, 100 more", fn = lfs.attributes, count = 100, result = "directory"},
+		{name = "attributes, 3000 more", fn = lfs.attributes, count = 3000, result = "directory"},
+		{name = "mkdir, 100 more", fn = lfs.mkdir, path = folder .. "\\many", count = 100, result = true},
+		{name = "attributes, 7000 more", fn = lfs.attributes, count = 7000},
+		{name = "mkdir, 7000 more", fn = lfs.mkdir, path = folder .. "\\more", count = 7000},
+	}, function(c)
+		local ok, result = pcall(c.fn, c.path or folder, repeated(c.count))
+		if c.result ~= nil then
+			t.eq(result, c.result, "lfs's result")
+		else
+			t.eq(ok, false, "raises")
+			t.truthy(result:find("stack overflow", 1, true), "says why: " .. tostring(result))
+		end
+	end)
+	t.eq(lfs.attributes(folder .. "\\more"), nil, "nothing made by the refused call")
+end
+
 t.cleanup()

@@ -71,7 +71,40 @@ local function readbacks()
 	}
 end
 
-for _, case in ipairs(readbacks()) do
+-- The message of an error fn raises, without the place it names, or nil.
+local function raised(fn)
+	local ok, message = pcall(fn)
+	return not ok and message:gsub("^.-:%d+: ", "") or nil
+end
+
+-- Trees that would hold an element inside itself are refused; built, each would
+-- loop or overflow the C stack. The boxes stay as they were.
+local function refused_trees()
+	local inner = iup.vbox{}
+	local middle = iup.hbox{inner}
+	local outer = iup.vbox{middle}
+	local alone = iup.vbox{}
+	local label = iup.label{title = "child"}
+	local inside = "bad argument #2 to 'Append' (element would be inside itself)"
+	local cases = {
+		{"append into itself", raised(function() iup.Append(alone, alone) end), inside},
+		{"append into a child", raised(function() iup.Append(middle, outer) end), inside},
+		{"append into a grandchild", raised(function() iup.Append(inner, outer) end), inside},
+		{"child listed twice", raised(function() iup.hbox{label, label} end),
+			"bad argument #1 to 'hbox' (element listed twice)"},
+		{"box given an element of another box", raised(function() iup.vbox{inner} end),
+			"bad argument #1 to 'vbox' (element already has a parent)"},
+	}
+	for _, box in ipairs{alone, inner, middle, outer} do
+		cases[#cases + 1] = {"box takes a child after", raised(function() iup.Append(box, iup.label{}) end), nil}
+	end
+	cases[#cases + 1] = {"the label goes into a box after", raised(function() iup.vbox{label} end), nil}
+	return cases
+end
+
+local checks = readbacks()
+for _, case in ipairs(refused_trees()) do checks[#checks + 1] = case end
+for _, case in ipairs(checks) do
 	if case[2] ~= case[3] then
 		record("mismatch", case[1], case[2], case[3])
 	end
