@@ -14,11 +14,15 @@ DBG = "NO"
 patcher_dir = lfs.currentdir()
 app.joblist = {}
 
+-- The application's own functions, looked up once: each lookup through `app`
+-- searches the chunk's locals, which the application itself never does.
+local addjobfolder, do_job = app.addjobfolder, app.do_job
+
 local start = now()
-app.addjobfolder(root)
+addjobfolder(root)
 local scanned = now()
 for index = 1, #app.joblist do
-	assert(app.do_job(index), "job " .. index .. " failed")
+	assert(do_job(index), "job " .. index .. " failed")
 end
 local patched = now()
 

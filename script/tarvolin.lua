@@ -374,14 +374,32 @@ local function quoted_text(value)
 	end))
 end
 
+-- Gives the content of the file at `path` opened with `mode`, or nil and, when
+-- the open failed, its error text.
 local function read_whole(path, mode)
-	local file = io.open(path, mode)
+	local file, err = io.open(path, mode)
 	if not file then
-		return nil
+		return nil, err
 	end
 	local content = file:read("*a")
 	file:close()
 	return content
+end
+
+-- The bytes as a text read gives them: each CR LF pair becomes one LF. A plain
+-- search from pair to pair is much quicker than a pattern tried at every byte.
+local function text_line_ends(bytes)
+	local pieces, start = {}, 1
+	while true do
+		local at = bytes:find("\r\n", start, true)
+		if not at then
+			break
+		end
+		pieces[#pieces + 1] = bytes:sub(start, at - 1)
+		start = at + 1
+	end
+	pieces[#pieces + 1] = bytes:sub(start)
+	return table.concat(pieces)
 end
 
 -- Gives the reason alone from an error text that may begin with `name`.
@@ -428,17 +446,13 @@ local function create_sibling(path, mode)
 end
 
 -- The text goes to a sibling file that is renamed over `path` only once it is
--- wholly written, so a failure never leaves `path` cut short. An existing `path`
--- is first opened for appending, which empties nothing, so that a file that may
--- not be written stays a failure. Gives true, or nil and an error text that
--- names `path`.
-local function replace_file(path, text, mode)
-	if lfs.attributes(path, "mode") then
-		local target, err = io.open(path, "ab")
-		if not target then
-			return nil, err
-		end
-		target:close()
+-- wholly written, so a failure never leaves `path` cut short. A rename alone
+-- would replace a file that may not be written, so `refusal`, the reason why
+-- `path` may not be written when the caller found one, makes it a failure.
+-- Gives true, or nil and an error text that names `path`.
+local function replace_file(path, text, mode, refusal)
+	if refusal then
+		return nil, path .. ": " .. refusal
 	end
 	local file, open_err, temporary = create_sibling(path, mode)
 	if not file then
@@ -480,10 +494,11 @@ local function do_job(index)
 		return true
 	end
 
-	-- main.lua is written as text and replaced whole.
-	local function save_file(text, name, dir)
+	-- main.lua is written as text and replaced whole, unless `refusal` says why
+	-- it may not be written.
+	local function save_file(text, name, dir, refusal)
 		local path = saved_path(name, dir)
-		return log_save(name, path, replace_file(path, text, "w"))
+		return log_save(name, path, replace_file(path, text, "w", refusal))
 	end
 
 	-- Backups are byte for byte copies, whatever the file holds, made a piece at
@@ -525,13 +540,20 @@ local function do_job(index)
 
 	cp("\treading original main.lua...", true)
 	-- Read as bytes so that a 0x1A does not end the text; the line ends are
-	-- still those of a text read.
-	local previous = read_whole(job.directory .. "\\main.lua", "rb")
+	-- still those of a text read. One open for update both reads main.lua and
+	-- shows whether it may be written; one that may only be read is read all
+	-- the same, and its save then fails for the reason that open gave.
+	local main_lua = job.directory .. "\\main.lua"
+	local previous, refused = read_whole(main_lua, "r+b")
+	if not previous then
+		previous = read_whole(main_lua, "rb")
+	end
 	if not previous then
 		cp("\tFailed to open original main.lua", true)
 		return false
 	end
-	previous = previous:gsub("\r\n", "\n")
+	previous = text_line_ends(previous)
+	local refusal = refused and reason(refused, main_lua)
 
 	cp("\tgenerating new main.lua...", true)
 	local ini_header = table.concat({
@@ -551,7 +573,7 @@ local function do_job(index)
 	}, "\n")
 	local root = quoted_text(job.original_root)
 	local registration_logic = registration_template:format(root, root)
-	if not save_file(ini_header .. registration_logic .. "\n" .. previous, "main.lua", job.directory) then
+	if not save_file(ini_header .. registration_logic .. "\n" .. previous, "main.lua", job.directory, refusal) then
 		cp("\tFailed to write new main.lua", true)
 		return false
 	end
