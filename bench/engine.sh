@@ -3,6 +3,9 @@
 # add-ons through the real application text, against `grep -rlF '[modreg]'` and
 # `cp -r` over the same tree, alternately, and prints each time and the ratios
 # of the best times. ADDONS (default 500) and ROUNDS (default 3) set the size.
+# Then it prints the peak memory of patching one add-on that holds a file of
+# LARGE_MB (default 300) megabytes, and what that file adds to the peak of the
+# same add-on without it.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$top/build}
@@ -80,4 +83,24 @@ done
 awk -v g="$best_grep" -v s="$best_scan" -v c="$best_cp" -v p="$best_patch" 'BEGIN {
 	printf "best: grep %.3fs  scan %.3fs  ratio scan/grep %.2f (target <= 1.5)\n", g, s, s / g
 	printf "best: cp -r %.3fs  patch %.3fs  ratio patch/cp %.2f (target <= 1.5)\n", c, p, p / c
+}'
+
+# Peak resident memory in MB of patching the add-on $1 alone, in a new working folder.
+peak_mb() {
+	rm -rf "$scratch/patcher"
+	mkdir "$scratch/patcher"
+	(cd "$scratch/patcher" && BENCH_ADDON="$1" TARVOLIN_TEST="$top/bench/engine.lua" \
+		/usr/bin/time -f %M "$build/tests/headless/tarvolin_headless" 2>&1 >/dev/null) |
+		awk '{ printf "%.1f", $1 / 1024 }'
+}
+
+large_mb=${LARGE_MB:-300}
+mkdir -p "$scratch/large/Large"
+printf 'large = 1\n' >"$scratch/large/Large/main.lua"
+without=$(peak_mb "$scratch/large/Large")
+head -c "${large_mb}M" /dev/urandom >"$scratch/large/Large/large.bin"
+with=$(peak_mb "$scratch/large/Large")
+cmp -s "$scratch/large/Large/large.bin" "$scratch/patcher/backup/Large/large.bin" || { echo "the large file's copy differs"; exit 1; }
+awk -v w="$with" -v o="$without" -v mb="$large_mb" 'BEGIN {
+	printf "peak memory: %.1f MB with a %d MB file, %.1f MB without it: %.1f MB added (target < 16)\n", w, mb, o, w - o
 }'

@@ -18,6 +18,7 @@ constexpr char kCr = '\r';
 constexpr char kLf = '\n';
 constexpr char kEndOfText = 0x1A;
 constexpr std::size_t kBufferSize = 1 << 16;
+constexpr std::size_t kCopyPiece = 1 << 17;
 
 struct TextStream {
   int fd;
@@ -41,9 +42,10 @@ struct TextMode {
 bool text_mode(const char* mode, TextMode& m) {
   const bool update = std::strchr(mode, '+') != nullptr;
   const int access = update ? O_RDWR : mode[0] == 'r' ? O_RDONLY : O_WRONLY;
+  const int exclusive = std::strchr(mode, 'x') ? O_EXCL : 0;  // C11's "wx": only a new file
   switch (mode[0]) {
     case 'r': m = {access, update ? "r+" : "r"}; return true;
-    case 'w': m = {access | O_CREAT | O_TRUNC, update ? "w+" : "w"}; return true;
+    case 'w': m = {access | O_CREAT | O_TRUNC | exclusive, update ? "w+" : "w"}; return true;
     case 'a': m = {access | O_CREAT | O_APPEND, update ? "a+" : "a"}; return true;
     default: return false;
   }
@@ -55,15 +57,20 @@ void find_stop(TextStream& s) {
   s.stop = at ? static_cast<const char*>(at) - s.raw : s.len;
 }
 
+ssize_t read_some(int fd, char* data, std::size_t size) {
+  ssize_t got;
+  do got = ::read(fd, data, size);
+  while (got < 0 && errno == EINTR);
+  return got;
+}
+
 // Reads more raw bytes, keeping an unread CR in front: its LF may be the next byte.
 bool refill(TextStream& s) {
   const std::size_t kept = s.len - s.pos;
   std::memmove(s.raw, s.raw + s.pos, kept);
   s.pos = 0;
   s.len = kept;
-  ssize_t got;
-  do got = ::read(s.fd, s.raw + kept, sizeof s.raw - kept);
-  while (got < 0 && errno == EINTR);
+  const ssize_t got = read_some(s.fd, s.raw + kept, sizeof s.raw - kept);
   if (got < 0) return false;
   if (got == 0) s.file_ended = true;
   s.len += got;
@@ -223,7 +230,44 @@ std::FILE* open_text(const char* path, const char* mode) {
   return f ? f : refuse(fd, errno);
 }
 
+// Writes `piece`, which holds the first `got` bytes of `in`, and the rest of `in`.
+CopyFailure pump(int in, int out, char* piece, std::size_t size, ssize_t got) {
+  while (got > 0) {
+    if (!write_all(out, piece, got)) return CopyFailure::writing;
+    got = read_some(in, piece, size);
+  }
+  return got < 0 ? CopyFailure::reading : CopyFailure::none;
+}
+
+// Closes the copy and removes it when the copy failed or the close did.
+CopyFailure finish_copy(int out, const char* to, CopyFailure failure) {
+  int error = errno;
+  if (::close(out) != 0 && failure == CopyFailure::none) {
+    failure = CopyFailure::writing;
+    error = errno;
+  }
+  if (failure != CopyFailure::none) ::unlink(to);
+  errno = error;
+  return failure;
+}
+
 }  // namespace
+
+CopyFailure copy_file(const char* from, const char* to) {
+  static char piece[kCopyPiece];
+  const int in = ::open(from, O_RDONLY | O_CLOEXEC);
+  if (in < 0) return CopyFailure::reading;
+  CopyFailure failure = CopyFailure::reading;
+  const ssize_t got = read_some(in, piece, sizeof piece);
+  if (got >= 0) {
+    const int out = ::open(to, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    failure = out < 0 ? CopyFailure::writing : finish_copy(out, to, pump(in, out, piece, sizeof piece, got));
+  }
+  const int error = errno;
+  ::close(in);
+  errno = error;
+  return failure;
+}
 
 std::FILE* open_file(const char* path, const char* mode) {
   return std::strchr(mode, 'b') ? open_binary(path, mode) : open_text(path, mode);

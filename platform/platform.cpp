@@ -154,6 +154,26 @@ void create_listing_metatable(lua_State* L) {
   lua_pop(L, 1);
 }
 
+// platform.copy(from, to): copies the file `from` to `to` in pieces. Gives true, or
+// nil, "<path>: <reason>", errno and "read" or "write", naming the side that failed.
+int copy(lua_State* L) {
+  const char* from = luaL_checkstring(L, 1);
+  const char* to = luaL_checkstring(L, 2);
+  const char* native_from = push_native_path(L, 1);
+  const char* native_to = push_native_path(L, 2);
+  const CopyFailure failure = copy_file(native_from, native_to);
+  if (failure == CopyFailure::none) {
+    lua_pushboolean(L, 1);
+    return 1;
+  }
+  const bool reading = failure == CopyFailure::reading;
+  push_open_failure(L, reading ? from : to);
+  lua_pushstring(L, reading ? "read" : "write");
+  return 4;
+}
+
+const luaL_Reg kPlatformFunctions[] = {{"copy", copy}, {nullptr, nullptr}};
+
 // Replaces t[name] (t at the top) with fn, which gets the value it replaces as upvalue 1.
 void wrap(lua_State* L, const char* name, lua_CFunction fn) {
   lua_getfield(L, -1, name);
@@ -178,6 +198,9 @@ void install(lua_State* L) {
   wrap(L, "mkdir", with_native_path);
   lua_pushcfunction(L, lfs_dir);
   lua_setfield(L, -2, "dir");
+  lua_pop(L, 1);
+
+  luaL_register(L, "platform", kPlatformFunctions);
   lua_pop(L, 1);
 }
 

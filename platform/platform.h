@@ -3,6 +3,7 @@
 
 namespace tarvolin::platform {
 // Replaces io.open, lfs.dir, lfs.attributes and lfs.mkdir of the state with
-// their Windows-convention forms. Needs the global tables io and lfs.
+// their Windows-convention forms, and opens the table platform, whose copy
+// copies a file in bounded memory. Needs the global tables io and lfs.
 void install(lua_State* L);
 }

@@ -374,14 +374,32 @@ local function quoted_text(value)
 	end))
 end
 
+-- Gives the content of the file at `path` opened with `mode`, or nil and, when
+-- the open failed, its error text.
 local function read_whole(path, mode)
-	local file = io.open(path, mode)
+	local file, err = io.open(path, mode)
 	if not file then
-		return nil
+		return nil, err
 	end
 	local content = file:read("*a")
 	file:close()
 	return content
+end
+
+-- The bytes as a text read gives them: each CR LF pair becomes one LF. A plain
+-- search from pair to pair is much quicker than a pattern tried at every byte.
+local function text_line_ends(bytes)
+	local pieces, start = {}, 1
+	while true do
+		local at = bytes:find("\r\n", start, true)
+		if not at then
+			break
+		end
+		pieces[#pieces + 1] = bytes:sub(start, at - 1)
+		start = at + 1
+	end
+	pieces[#pieces + 1] = bytes:sub(start)
+	return table.concat(pieces)
 end
 
 -- Gives the reason alone from an error text that may begin with `name`.
@@ -392,14 +410,11 @@ local function reason(err, name)
 	return err
 end
 
--- A write counts only once the close has succeeded too: a full disk often shows
--- first at the close. What a failed write left is removed rather than kept cut
--- short. Gives true, or nil and an error text that names `path`.
-local function write_file(path, text, mode)
-	local file, err = io.open(path, mode)
-	if not file then
-		return nil, err
-	end
+-- Writes `text` to `file`, opened as `path`, and closes it. A write counts only
+-- once the close has succeeded too: a full disk often shows first at the close.
+-- What a failed write left is removed rather than kept cut short. Gives true, or
+-- nil and an error text that names `path`.
+local function write_file(file, path, text)
 	local written, write_err = file:write(text)
 	local closed, close_err = file:close()
 	if not (written and closed) then
@@ -410,21 +425,40 @@ local function write_file(path, text, mode)
 	return true
 end
 
--- The text goes to a sibling file that is renamed over `path` only once it is
--- wholly written, so a failure never leaves `path` cut short. An existing `path`
--- is first opened for appending, which empties nothing, so that a file that may
--- not be written stays a failure. Gives true, or nil and an error text that
--- names `path`.
-local function replace_file(path, text, mode)
-	if lfs.attributes(path, "mode") then
-		local target, err = io.open(path, "ab")
-		if not target then
-			return nil, err
+-- The error number of an open that found its file already there, the same on
+-- every system the application runs on.
+local EEXIST = 17
+
+-- Opens with `mode` a new file beside `path`. Its name is taken with "x", so
+-- nothing that already stands there (a link to a file elsewhere, say) is opened
+-- through, and a name in use gives way to the next. Gives the file or nil and
+-- an error text, then the name.
+local function create_sibling(path, mode)
+	local name, number = path .. ".tarvolin-new", 1
+	while true do
+		local file, err, code = io.open(name, mode .. "x")
+		if file or code ~= EEXIST then
+			return file, err, name
 		end
-		target:close()
+		number = number + 1
+		name = path .. ".tarvolin-new" .. number
 	end
-	local temporary = path .. ".tarvolin-new"
-	local written, err = write_file(temporary, text, mode)
+end
+
+-- The text goes to a sibling file that is renamed over `path` only once it is
+-- wholly written, so a failure never leaves `path` cut short. A rename alone
+-- would replace a file that may not be written, so `refusal`, the reason why
+-- `path` may not be written when the caller found one, makes it a failure.
+-- Gives true, or nil and an error text that names `path`.
+local function replace_file(path, text, mode, refusal)
+	if refusal then
+		return nil, path .. ": " .. refusal
+	end
+	local file, open_err, temporary = create_sibling(path, mode)
+	if not file then
+		return nil, path .. ": " .. reason(open_err, temporary)
+	end
+	local written, err = write_file(file, temporary, text)
 	if not written then
 		return nil, path .. ": " .. reason(err, temporary)
 	end
@@ -444,35 +478,41 @@ local function do_job(index)
 		return (instr:gsub("/", "\\"))
 	end
 
-	-- A backup copy holds the source's bytes and goes straight to its place;
-	-- main.lua is written as text and replaced whole.
-	local function save_file(text, name, dir, whole)
-		name = convert_folder_paths_back(name)
-		local path = convert_folder_paths_back(dir) .. "\\" .. name
+	-- Where a file `name` saved in the folder `dir` goes.
+	local function saved_path(name, dir)
+		return convert_folder_paths_back(dir) .. "\\" .. convert_folder_paths_back(name)
+	end
+
+	-- The lines of a save of `name` to `path` that gave `saved`, or nil and `err`;
+	-- gives whether it was saved.
+	local function log_save(name, path, saved, err)
 		cp("\tsvproc <text> to " .. path, true)
-		local saved, err
-		if whole then
-			saved, err = replace_file(path, text, "w")
-		else
-			saved, err = write_file(path, text, "wb")
-		end
 		if not saved then
-			cp("Error writing file " .. name .. ": " .. err, true)
+			cp("Error writing file " .. convert_folder_paths_back(name) .. ": " .. err, true)
 			return false
 		end
 		return true
 	end
 
-	-- Backups are byte for byte copies, whatever the file holds.
+	-- main.lua is written as text and replaced whole, unless `refusal` says why
+	-- it may not be written.
+	local function save_file(text, name, dir, refusal)
+		local path = saved_path(name, dir)
+		return log_save(name, path, replace_file(path, text, "w", refusal))
+	end
+
+	-- Backups are byte for byte copies, whatever the file holds, made a piece at
+	-- a time below Lua so that the size of a file does not matter.
 	local function copy_file(name, source, dir, dest)
 		local path = dir .. "\\" .. source
 		cp("\tcpproc " .. name .. " from " .. path .. " to " .. dest, true)
-		local content = read_whole(path, "rb")
-		if not content then
+		local target = saved_path(name, dest)
+		local copied, err, _, side = platform.copy(path, target)
+		if side == "read" then
 			cp("Error reading file " .. source)
 			return false
 		end
-		return save_file(content, name, dest, false)
+		return log_save(name, target, copied, err)
 	end
 
 	local function backup_dir(source_dir, destination_dir)
@@ -500,13 +540,20 @@ local function do_job(index)
 
 	cp("\treading original main.lua...", true)
 	-- Read as bytes so that a 0x1A does not end the text; the line ends are
-	-- still those of a text read.
-	local previous = read_whole(job.directory .. "\\main.lua", "rb")
+	-- still those of a text read. One open for update both reads main.lua and
+	-- shows whether it may be written; one that may only be read is read all
+	-- the same, and its save then fails for the reason that open gave.
+	local main_lua = job.directory .. "\\main.lua"
+	local previous, refused = read_whole(main_lua, "r+b")
+	if not previous then
+		previous = read_whole(main_lua, "rb")
+	end
 	if not previous then
 		cp("\tFailed to open original main.lua", true)
 		return false
 	end
-	previous = previous:gsub("\r\n", "\n")
+	previous = text_line_ends(previous)
+	local refusal = refused and reason(refused, main_lua)
 
 	cp("\tgenerating new main.lua...", true)
 	local ini_header = table.concat({
@@ -526,7 +573,7 @@ local function do_job(index)
 	}, "\n")
 	local root = quoted_text(job.original_root)
 	local registration_logic = registration_template:format(root, root)
-	if not save_file(ini_header .. registration_logic .. "\n" .. previous, "main.lua", job.directory, true) then
+	if not save_file(ini_header .. registration_logic .. "\n" .. previous, "main.lua", job.directory, refusal) then
 		cp("\tFailed to write new main.lua", true)
 		return false
 	end

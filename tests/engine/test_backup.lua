@@ -125,4 +125,17 @@ t.truthy(err:find("path too long: " .. dir .. "\\0123456789", 1, true), "error t
 t.eq(t.read(dir .. "/main.lua"), "long = 1\n", "main.lua untouched")
 t.eq(lfs.attributes(patcher_dir .. "/backup/L/0123456789", "mode"), "directory", "the folder's level was made")
 
+-- A file far larger than the memory the run may take is copied exactly: the
+-- copy does not grow with the file.
+do
+	local here = assert(os.getenv("TARVOLIN_TEST")):match("^(.*)/")
+	local work = t.tmpdir()
+	local large = f.addon(work .. "/mods", "Large", {["main.lua"] = "large = 1\n"}) .. "/large.bin"
+	t.write(large, all_bytes)
+	assert(os.execute("truncate -s 64M " .. t.sh(large) .. " && printf 'the end\\r\\n' >> " .. t.sh(large)) == 0)
+	local status, err = t.run_headless(work, here .. "/run_large_file.lua", nil, "prlimit --as=" .. 24 * 2 ^ 20 .. " ")
+	t.eq(status, 0, "exit status under the limit; stderr: " .. err)
+	t.eq(os.execute("cmp -s " .. t.sh(large) .. " " .. t.sh(work .. "/backup/Large/large.bin")), 0, "the copy is exact")
+end
+
 t.cleanup()

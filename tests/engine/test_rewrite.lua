@@ -104,4 +104,44 @@ t.cases({
 	t.eq(ran, case.ran, "previous code ran")
 end)
 
+-- Whatever already stands under the name of the temporary file is left as it
+-- is, and nothing is written through it: a link to a file outside the add-on,
+-- a link to a path outside that does not exist, a file and a folder.
+t.cases({
+	{name = "link to a file outside", link = "target.txt", target = "outside bytes\n"},
+	{name = "dangling link to outside", link = "missing.txt"},
+	{name = "file", file = "a user's file\n"},
+	{name = "folder", folder = true},
+}, function(case)
+	local outside = t.tmpdir()
+	if case.target then t.write(outside .. "/" .. case.link, case.target) end
+	local dir = f.addon(mods, "Squatted", {["main.lua"] = "squatted = 1\n", ["other.lua"] = "other"})
+	local sibling = dir .. "/main.lua.tarvolin-new"
+	if case.link then
+		t.truthy(os.execute("ln -s " .. t.sh(outside .. "/" .. case.link) .. " " .. t.sh(sibling)) == 0, "symlink")
+	elseif case.file then
+		t.write(sibling, case.file)
+	else
+		t.mkdir(sibling)
+	end
+	local job = f.only_job(dir)
+	t.eq(app.do_job(1), true, "do_job")
+	t.eq(lfs.symlinkattributes(dir .. "/main.lua", "mode"), "file", "main.lua is a regular file")
+	t.eq(t.read(dir .. "/main.lua"), f.head(job) .. "squatted = 1\r\n", "main.lua patched")
+	local names = f.listing(dir)
+	table.sort(names)
+	t.eq(table.concat(names, " "), "main.lua main.lua.tarvolin-new other.lua", "entries of the add-on")
+	t.eq(t.read(dir .. "/other.lua"), "other", "other file")
+	if case.link then
+		t.eq(lfs.symlinkattributes(sibling, "target"), outside .. "/" .. case.link, "the link stays")
+		t.eq(t.read(outside .. "/" .. case.link), case.target, "the link's target keeps its bytes")
+		t.eq(#f.listing(outside), case.target and 1 or 0, "nothing made outside")
+	elseif case.file then
+		t.eq(t.read(sibling), case.file, "the file keeps its bytes")
+	else
+		t.eq(#f.listing(sibling), 0, "the folder stays empty")
+	end
+	os.execute("rm -rf " .. t.sh(dir))
+end)
+
 t.cleanup()

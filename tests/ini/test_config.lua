@@ -51,6 +51,16 @@ local cases = {
 		size = 11, default = "E:/mods", dbg = "YES"},
 }
 
+-- Texts that only the C library reads as numbers stay texts; the forms that read
+-- as numbers give numbers under either key.
+for _, text in ipairs{"inf", "nan", "Infinity", "0x1p3", "0x.8"} do
+	cases[#cases + 1] = {line = "fontsize=" .. text, fatal = true}
+	cases[#cases + 1] = {line = "default=" .. text, default = text}
+end
+for _, number in ipairs{{"12", 12}, {" 11", 11}, {"0x0A", 10}, {"1e1", 10}, {"9.5", 9.5}} do
+	cases[#cases + 1] = {line = "default=" .. number[1], default = number[2]}
+end
+
 local function fonts_for(size)
 	local fonts = {"Arial, " .. size, "Arial, " .. (size + 10)}
 	table.sort(fonts)
