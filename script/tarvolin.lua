@@ -583,16 +583,30 @@ end
 
 ---------------------------------------------------------------- add-on discovery
 
+-- Reads a piece at a time, so that a large asset in an add-on costs no more
+-- memory than a small one; a match may straddle two pieces. A file that opens
+-- but cannot be read is passed over like one that does not open.
+local function file_holds(path, text)
+	local file = io.open(path, "r")
+	if not file then
+		return false
+	end
+	local tail, piece, found = "", nil, false
+	repeat
+		piece = file:read(65536)
+		local window = tail .. (piece or "")
+		found = window:find(text, 1, true) ~= nil
+		tail = window:sub(2 - #text)
+	until found or not piece
+	file:close()
+	return found
+end
+
 local function folder_has_modreg(path)
 	for file in lfs.dir(path) do
 		local fullpath = path .. "/" .. file
-		if lfs.attributes(fullpath, "mode") == "file" then
-			-- A file that opens but cannot be read is passed over like one that
-			-- does not open.
-			local content = read_whole(fullpath, "r")
-			if content and content:find("[modreg]", 1, true) then
-				return true, file
-			end
+		if lfs.attributes(fullpath, "mode") == "file" and file_holds(fullpath, "[modreg]") then
+			return true, file
 		end
 	end
 	return false

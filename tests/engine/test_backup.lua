@@ -133,6 +133,8 @@ do
 	local large = f.addon(work .. "/mods", "Large", {["main.lua"] = "large = 1\n"}) .. "/large.bin"
 	t.write(large, all_bytes)
 	assert(os.execute("truncate -s 64M " .. t.sh(large) .. " && printf 'the end\\r\\n' >> " .. t.sh(large)) == 0)
+	-- The first file holds a 0x1A, where a text read ends; the scan reads this one whole.
+	assert(os.execute("truncate -s 64M " .. t.sh(large:gsub("large.bin$", "zeros.txt"))) == 0)
 	local status, err = t.run_headless(work, here .. "/run_large_file.lua", nil, "prlimit --as=" .. 24 * 2 ^ 20 .. " ")
 	t.eq(status, 0, "exit status under the limit; stderr: " .. err)
 	t.eq(os.execute("cmp -s " .. t.sh(large) .. " " .. t.sh(work .. "/backup/Large/large.bin")), 0, "the copy is exact")

@@ -28,6 +28,9 @@ local entries = {
 	patched = {{["main.lua"] = "--[[\n[modreg]\nAPI=3\n]]--\n" .. plain}, "; mod registration found in main.lua"},
 	othertext = {{["main.lua"] = plain, ["notes.txt"] = "see [modreg] here"}, "; mod registration found in notes.txt"},
 	binary = {{["main.lua"] = plain, ["icon.dat"] = "\0\255[modreg]\0"}, "; mod registration found in icon.dat"},
+	-- Files are searched a piece at a time: a match across two pieces counts.
+	straddling = {{["main.lua"] = plain, ["big.dat"] = ("x"):rep(65533) .. "[modreg]"}, "; mod registration found in big.dat"},
+	pastpieces = {{["main.lua"] = plain, ["big.dat"] = ("x"):rep(200000) .. "[modreg]"}, "; mod registration found in big.dat"},
 	insub = {{["main.lua"] = plain, ["docs/reg.txt"] = "[modreg]"}, "job"},
 	after1a = {{["main.lua"] = "x = 1\r\n\26[modreg]\r\n"}, "job"},
 	othercase = {{["main.lua"] = "[MODREG]\n[ modreg ]\n[modreg ]\n"}, "job"},
