@@ -9,7 +9,7 @@ import unittest
 
 from gui import wait_until
 from road import COMPLETE, RoadTest, job, patched
-from wizard import ROOT, SINGLE, snapshot
+from wizard import ROOT, SINGLE, TITLE, snapshot
 
 MAIN_LUA = b"print('hello')\n"
 # Enough add-ons that scanning their root takes well over a second.
@@ -54,7 +54,7 @@ class DoubleClick(StrayInput):
 
 
 class ClickDuringScan(StrayInput):
-    def test_second_click_during_a_long_scan_is_dropped(self):
+    def test_second_click_and_close_box_during_a_long_scan_are_dropped(self):
         wizard = self.start(tree=add_ons(MANY))
         before = snapshot(self.mods)
         wizard.press("Agree")
@@ -64,9 +64,11 @@ class ClickDuringScan(StrayInput):
         wizard.app.click(next_button)
         started = time.monotonic()
         wizard.app.click_again(0.5)
+        wizard.app.close_window(TITLE)
         # The program answers no question while it scans.
         wizard.button("Begin Patching Process")
         self.assertGreater(time.monotonic() - started, 0.7, "the scan ended before the second click")
+        self.assertIn(TITLE, wizard.app.windows())
         self.assertEqual(wizard.log().count("\nAdded job "), MANY)
         self.assert_job_editor_and_nothing_written(before)
 
