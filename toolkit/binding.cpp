@@ -505,7 +505,7 @@ Element* dialog_of(Element* e) {
 bool call_callback(Element* e, const char* callback, int nargs) {
   lua_State* L = state;
   int base = lua_gettop(L) - nargs;
-  if (!open) {
+  if (!open || !takes_input(e)) {
     lua_settop(L, base);
     return false;
   }
@@ -522,8 +522,9 @@ bool call_callback(Element* e, const char* callback, int nargs) {
   lua_insert(L, base + 1);
   lua_insert(L, base + 2);
   lua_insert(L, base + 1);
+  begin_callback();
   int status = lua_pcall(L, nargs + 1, 0, base + 1);
-  drop_input_after_painting();
+  end_callback();
   if (status != 0) report_error(L);
   lua_settop(L, base);
   return status == 0;

@@ -71,7 +71,11 @@ GtkWidget* create_zbox(Element*) {
 bool set_zbox(Element* e, const char* key, const char*) {
   if (std::strcmp(key, "value") != 0) return false;
   Element* child = stored_element(e, key);
-  if (child != nullptr && child->parent == e) gtk_stack_set_visible_child(GTK_STACK(e->widget), child->widget);
+  GtkStack* stack = GTK_STACK(e->widget);
+  if (child != nullptr && child->parent == e && gtk_stack_get_visible_child(stack) != child->widget) {
+    gtk_stack_set_visible_child(stack, child->widget);
+    note_page_switch();
+  }
   return true;
 }
 

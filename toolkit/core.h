@@ -57,15 +57,28 @@ void popup_dialog(Element* e, int x, int y);
 void run_main_loop();
 // Ends every running event loop and destroys every dialog's window.
 void end_loops_and_windows();
-// Routes GDK's events through the binding, so that paint_now can hold input back.
+// Routes GDK's events through the binding, so that input can be held back.
 void install_event_filter();
 // Inside a long callback: lets the windows draw what has changed up to now (at
 // most every few hundredths of a second), while every click, key or close box
 // that comes meanwhile is dropped.
 void paint_now(GtkWidget* widget);
-// At the end of a callback in which paint_now drew: drops the clicks, keys and
-// close boxes that came while it ran, instead of acting on them afterwards.
-void drop_input_after_painting();
+
+// What the user does while callbacks work is not acted on once they return:
+// begin_callback and end_callback bracket every callback. When the callbacks
+// worked for a time the user notices, or painted, the clicks, keys and close
+// boxes made meanwhile are dropped. When they showed another page of a zbox,
+// the rest of the click that started them (the second press of a double-click)
+// is dropped too, which would otherwise act on a control of the new page.
+void begin_callback();
+void end_callback();
+// A zbox has shown another of its children.
+void note_page_switch();
+// Whether e may act on input now, whatever path the input takes (a pointer, the
+// keyboard, an accessibility action): it is drawn on a shown window, on the
+// page its zboxes show, can be used, stands in no window that a modal dialog
+// blocks, and no callback is painting meanwhile.
+bool takes_input(const Element* e);
 
 // ---- the error dialog (error_dialog.cpp)
 

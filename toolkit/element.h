@@ -56,8 +56,9 @@ const char* stored_attribute(const Element* e, const char* key);
 
 // Calls the Lua function held in field `callback` of e's table, with e's table
 // first and then the `nargs` values on top of the stack (which it pops). Does
-// nothing when the field holds no function. An error raised in it is shown in
-// the binding's error dialog. Returns true when the function ran to its end.
+// nothing when the field holds no function, or when e takes no input now (a
+// control of a hidden page, say: see takes_input). An error raised in it is
+// shown in the binding's error dialog. Returns true when the function ran to its end.
 // e is destroyed by the time this returns when the callback closed the toolkit:
 // a caller must not touch e afterwards unless toolkit_open() still holds.
 bool call_callback(Element* e, const char* callback, int nargs);

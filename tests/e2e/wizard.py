@@ -99,6 +99,11 @@ class Wizard:
     def wait_rows(self, expected):
         wait_equal(self.rows, expected, "the list")
 
+    def row(self, number):
+        """The cell of the shown list's row with this number (from 1), found
+        without a look at every row: the list may hold thousands."""
+        return self.app.find("table", within=self.window).queryTable().getAccessibleAt(number - 1, 0)
+
     # -- the folder chooser -------------------------------------------------------
 
     def open_chooser(self, choose_title, chooser_title):

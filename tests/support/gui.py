@@ -25,6 +25,10 @@ DEFAULT_TIMEOUT = 10.0
 POLL = 0.02
 # Positions read as this right after a page switch, until layout has run.
 INVALID_POSITION = -2147483648
+# GTK's measure of a double-click, at its defaults, which the test session keeps:
+# a second press this soon and this near (in pixels) to the first.
+DOUBLE_CLICK_TIME = 0.4
+DOUBLE_CLICK_DISTANCE = 5
 
 
 class GuiTimeout(AssertionError):
@@ -122,6 +126,7 @@ class App:
         self.dpy = xdisplay.Display()
         self.keyboard = _Keyboard(self.dpy)
         self._root = None
+        self._last_click = None  # (x, y, time.monotonic()) of the last click
 
     @classmethod
     def start(cls, exe, cwd, env=None, args=()):
@@ -187,16 +192,19 @@ class App:
     def find_all(self, role, name=None, within=None, showing=True):
         """Every accessible below within (default: the whole program) with this role name
         ("push button", "list item", ...) and, if given, this exact name. Hidden ones
-        (an unshown page) are skipped unless showing is False."""
+        (an unshown page) are skipped unless showing is False. The cells of a table
+        (a list of thousands of rows, say) are looked at only when cells are sought."""
         found = []
         pending = [within if within is not None else self.root()]
         while pending:
             acc = pending.pop(0)
             if showing and acc is not self._root and not self.is_showing(acc):
                 continue
-            if acc.getRoleName() == role and (name is None or acc.name == name):
+            acc_role = acc.getRoleName()
+            if acc_role == role and (name is None or acc.name == name):
                 found.append(acc)
-            pending.extend(_children(acc))
+            if acc_role != "table" or role == "table cell":
+                pending.extend(_children(acc))
         return found
 
     def find(self, role, name=None, within=None, timeout=DEFAULT_TIMEOUT, showing=True):
@@ -271,19 +279,55 @@ class App:
 
     # -- acting ------------------------------------------------------------------
 
-    def click_at(self, x, y, button=1):
-        """A real pointer click at screen position (x, y)."""
+    def _press_release(self, x, y, button):
         xtest.fake_input(self.dpy, X.MotionNotify, x=x, y=y)
         self.dpy.sync()
         xtest.fake_input(self.dpy, X.ButtonPress, button)
         self.dpy.sync()
         xtest.fake_input(self.dpy, X.ButtonRelease, button)
         self.dpy.sync()
+        self._last_click = (x, y, time.monotonic())
+
+    def click_at(self, x, y, button=1):
+        """A real pointer click at screen position (x, y). A click at the spot of
+        the one before and sooner than the double-click time would make the two a
+        double-click, which the program may drop: such a click waits that time out
+        first, as a person's second, separate click does."""
+        if self._last_click is not None:
+            last_x, last_y, when = self._last_click
+            if abs(x - last_x) <= DOUBLE_CLICK_DISTANCE and abs(y - last_y) <= DOUBLE_CLICK_DISTANCE:
+                time.sleep(max(0.0, when + DOUBLE_CLICK_TIME * 1.25 - time.monotonic()))
+        self._press_release(x, y, button)
+
+    def centre(self, acc):
+        x, y, width, height = self.extents(acc)
+        return x + width // 2, y + height // 2
 
     def click(self, acc):
         """A real pointer click at the centre of acc."""
-        x, y, width, height = self.extents(acc)
-        self.click_at(x + width // 2, y + height // 2)
+        self.click_at(*self.centre(acc))
+
+    def click_again(self, after):
+        """A second click at the spot of the last one, `after` seconds after it
+        (sooner than the double-click time, the two make a double-click). The
+        program's windows are not asked anything first: it may be busy."""
+        x, y, when = self._last_click
+        time.sleep(max(0.0, when + after - time.monotonic()))
+        self._press_release(x, y, 1)
+
+    def double_click(self, acc, gap=0.15):
+        """Two clicks at the centre of acc, gap seconds apart."""
+        self.click(acc)
+        self.click_again(gap)
+
+    @staticmethod
+    def do_action(acc, name="click"):
+        """Runs acc's accessibility action with this name (GTK runs a button's
+        handler inside the call, whether the button is shown or not); gives what
+        the program answered."""
+        action = _fresh(acc).queryAction()
+        index = next(i for i in range(action.nActions) if action.getName(i) == name)
+        return action.doAction(index)
 
     def _holds_focus(self, acc):
         return self.has_state(acc, pyatspi.STATE_FOCUSED) or any(
