@@ -67,7 +67,7 @@ for round in $(seq "$rounds"); do
 	mkdir "$scratch/patcher"
 	sync
 	result=$(cd "$scratch/patcher" && BENCH_ROOT="$scratch/work" TARVOLIN_TEST="$top/bench/engine.lua" \
-		"$build/tests/headless/tarvolin_headless")
+		"$build/tests/support/headless/tarvolin_headless")
 	scan_s=$(awk '/^scan/ { print $2 }' <<<"$result")
 	patch_s=$(awk '/^patch/ { print $2 }' <<<"$result")
 	jobs=$(awk '/^jobs/ { print $2 }' <<<"$result")
@@ -90,7 +90,7 @@ peak_mb() {
 	rm -rf "$scratch/patcher"
 	mkdir "$scratch/patcher"
 	(cd "$scratch/patcher" && BENCH_ADDON="$1" TARVOLIN_TEST="$top/bench/engine.lua" \
-		/usr/bin/time -f %M "$build/tests/headless/tarvolin_headless" 2>&1 >/dev/null) |
+		/usr/bin/time -f %M "$build/tests/support/headless/tarvolin_headless" 2>&1 >/dev/null) |
 		awk '{ printf "%.1f", $1 / 1024 }'
 }
 

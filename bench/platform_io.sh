@@ -8,4 +8,4 @@ cmake --build "$build" --target tarvolin_headless >/dev/null
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 cd "$scratch"
-TARVOLIN_TEST="$top/bench/platform_io.lua" "$build/tests/headless/tarvolin_headless"
+TARVOLIN_TEST="$top/bench/platform_io.lua" "$build/tests/support/headless/tarvolin_headless"

@@ -11,38 +11,19 @@ FAILURE = "There was an error while processing jobs. Tarvolin has aborted furthe
 LABELS = ("Mod Directory: ", "Internal Name: ", "Mod Version: ", "Mod Name: ", "Mod Author: ")
 KEYS = ("directory", "id", "version", "name", "author")
 
-# Rows 13 to 41 of a patched main.lua; both "%s" stand for the add-on's folder name.
-BLOCK = [
-    'if (type(lib) == "table") and (lib[0] == "QEV") then',
-    "",
-    "\tlocal my_path",
-    "\t",
-    "\tif not lib.get_path then",
-    "\t\t--QEV API is v3.11.0 or earlier",
-    '\t\tmy_path = "plugins/%s/"',
-    "\telse",
-    "\t\t--QEV API is v3.12.0+",
-    '\t\tmy_path = lib.get_path() or "plugins/%s/"',
-    "\tend",
-    "",
-    '\tif not lib.is_exist(my_path .. "main.lua") then',
-    '\t\tlib.register(my_path .. "main.lua")',
-    "\tend",
-    "",
-    '\tif lib.get_state(my_path .. "main.lua").load == "NO" then',
-    "\t\t--plugin is set as disabled by user",
-    "\t\treturn",
-    "\tend",
-    "",
-    "\tlocal class = {",
-    "\t\tCCD1 = true,",
-    '\t\tdescription = "This plugin was patched with Tarvolin",',
-    "\t}",
-    "",
-    '\tlib.set_class(my_path .. "main.lua", nil, class)',
-    "end",
-    "",
-]
+
+def registration_block():
+    """Rows 13 to 41 of a patched main.lua, one per LF in the file that the engine
+    tests read too; both "%s" in them stand for the add-on's folder name."""
+    here = os.path.dirname(os.path.abspath(__file__))
+    path = os.path.normpath(os.path.join(here, os.pardir, "support", "registration_block.txt"))
+    with open(path, "rb") as f:
+        text = f.read().decode("utf-8")
+    assert "\r" not in text and text.endswith("\n"), "%s: rows end in LF alone" % path
+    return text.split("\n")[:-1]
+
+
+BLOCK = registration_block()
 
 
 def job(directory, **edits):

@@ -28,7 +28,7 @@ PUBLISHED = {"Lua": "/usr/share/doc/liblua5.1-0/copyright", "LFS": "/usr/share/d
 def application_licences():
     """The text behind each list item, read out of the embedded application text by the headless host."""
     with tempfile.TemporaryDirectory() as folder:
-        host = os.path.join(os.environ["TARVOLIN_BUILD"], "tests", "headless", "tarvolin_headless")
+        host = os.path.join(os.environ["TARVOLIN_BUILD"], "tests", "support", "headless", "tarvolin_headless")
         env = {**os.environ, "TARVOLIN_TEST": os.path.join(HERE, "licence_texts.lua")}
         subprocess.run([host], cwd=folder, env=env, check=True, stdin=subprocess.DEVNULL)
         texts = {}

@@ -1,7 +1,20 @@
 -- What the engine tests share: add-on folders on disk, the log pane's lines and
--- the rows that every patched main.lua must begin with, written out here apart
--- from the application text so that a change to its template shows.
+-- the rows that every patched main.lua must begin with, written out here and in
+-- the registration block apart from the application text so that a change to
+-- its template shows.
 local t = require("testlib")
+
+-- Rows 13 to 41 of a patched main.lua, one per LF in the file that the
+-- end-to-end tests read too; "%s" stands for the add-on's folder name.
+local function registration_block()
+	local path = t.support .. "/registration_block.txt"
+	local text = assert(t.read(path), path)
+	assert(not text:find("\r") and text:sub(-1) == "\n", path .. ": rows end in LF alone")
+	local rows = {}
+	for row in text:gmatch("([^\n]*)\n") do rows[#rows + 1] = row end
+	return rows
+end
+local block = registration_block()
 
 return function(app)
 	local f = {}
@@ -54,37 +67,11 @@ return function(app)
 			"description=This plugin was patched with Tarvolin",
 			"]]--",
 			"",
-			'if (type(lib) == "table") and (lib[0] == "QEV") then',
-			"",
-			"\tlocal my_path",
-			"\t",
-			"\tif not lib.get_path then",
-			"\t\t--QEV API is v3.11.0 or earlier",
-			'\t\tmy_path = "plugins/' .. job.original_root .. '/"',
-			"\telse",
-			"\t\t--QEV API is v3.12.0+",
-			'\t\tmy_path = lib.get_path() or "plugins/' .. job.original_root .. '/"',
-			"\tend",
-			"",
-			'\tif not lib.is_exist(my_path .. "main.lua") then',
-			'\t\tlib.register(my_path .. "main.lua")',
-			"\tend",
-			"",
-			'\tif lib.get_state(my_path .. "main.lua").load == "NO" then',
-			"\t\t--plugin is set as disabled by user",
-			"\t\treturn",
-			"\tend",
-			"",
-			"\tlocal class = {",
-			"\t\tCCD1 = true,",
-			'\t\tdescription = "This plugin was patched with Tarvolin",',
-			"\t}",
-			"",
-			'\tlib.set_class(my_path .. "main.lua", nil, class)',
-			"end",
-			"",
-			"",
 		}
+		for _, row in ipairs(block) do
+			rows[#rows + 1] = row:gsub("%%s", function() return job.original_root end)
+		end
+		rows[#rows + 1] = ""
 		assert(#rows == 42)
 		return table.concat(rows, "\r\n") .. "\r\n"
 	end

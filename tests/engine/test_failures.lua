@@ -29,7 +29,8 @@ end)
 -- Runs `file` of this folder in the headless application, in `dir`, behind the
 -- shell words `prefix`; it raises there when something is wrong. The program and
 -- the test files run from copies any user may read, wherever the checkout lies.
-local run_copy = t.public_copies{here .. "/fixtures.lua", here .. "/run_without_rights.lua", here .. "/run_file_limit.lua"}
+local run_copy = t.public_copies{here .. "/fixtures.lua", here .. "/run_without_rights.lua", here .. "/run_file_limit.lua",
+	t.support .. "/registration_block.txt"}
 assert(os.execute("chmod 0755 " .. t.sh(base)) == 0)
 local function run_elsewhere(dir, prefix, file)
 	local status, err = run_copy(file, dir, prefix)

@@ -2,6 +2,9 @@
 -- cases, and real temporary folders and files.
 local testlib = {}
 
+-- The folder of this library, where the data files the tests share lie.
+testlib.support = debug.getinfo(1, "S").source:match("^@(.*)/")
+
 local function show(v)
 	if type(v) == "string" then return string.format("%q", v) end
 	return tostring(v)

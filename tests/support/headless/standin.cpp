@@ -11,7 +11,7 @@ extern const std::size_t standin_text_size;
 
 extern "C" int iuplua_open(lua_State* L) {
   const char* text = reinterpret_cast<const char*>(tarvolin::standin_text);
-  if (luaL_loadbuffer(L, text, tarvolin::standin_text_size, "@tests/headless/standin.lua") != 0) lua_error(L);
+  if (luaL_loadbuffer(L, text, tarvolin::standin_text_size, "@tests/support/headless/standin.lua") != 0) lua_error(L);
   lua_call(L, 0, 0);
   return 0;
 }
