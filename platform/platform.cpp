@@ -1,5 +1,5 @@
 // The Windows file conventions the application text relies on, laid over Lua's io
-// and LuaFileSystem: backslash separators, text-mode files and the folder listing.
+// and os and LuaFileSystem: backslash separators, text-mode files and the folder listing.
 #include "platform/platform.h"
 
 #include <dirent.h>
@@ -61,22 +61,24 @@ void show_given_path(lua_State* L, int index, const char* native, const char* gi
   lua_replace(L, index);
 }
 
-// A LuaFileSystem function (upvalue 1) called with its path argument made native;
-// its failure message shows the path as the application gave it.
-int with_native_path(lua_State* L) {
-  const char* given = luaL_checkstring(L, 1);
+// A library function (upvalue 1) called with its first `paths` (upvalue 2) arguments
+// made native; its failure message, which names the first of them, shows that path
+// as the application gave it.
+int with_native_paths(lua_State* L) {
+  const int paths = static_cast<int>(lua_tointeger(L, lua_upvalueindex(2)));
+  for (int i = 1; i <= paths; ++i) luaL_checkstring(L, i);
   const int argc = lua_gettop(L);
-  // The call's copy of every argument comes on top of the arguments themselves.
-  luaL_checkstack(L, argc + 2, "too many arguments");
-  const char* native = push_native_path(L, 1);
+  // The native paths and the call's copy of every argument come on top of the
+  // arguments themselves.
+  luaL_checkstack(L, argc + paths + 1, "too many arguments");
+  for (int i = 1; i <= paths; ++i) push_native_path(L, i);
   const int base = lua_gettop(L);
   lua_pushvalue(L, lua_upvalueindex(1));
-  lua_pushvalue(L, base);
-  for (int i = 2; i <= argc; ++i) lua_pushvalue(L, i);
+  for (int i = 1; i <= argc; ++i) lua_pushvalue(L, i <= paths ? argc + i : i);
   lua_call(L, argc, LUA_MULTRET);
   const int results = lua_gettop(L) - base;
   if (results >= 2 && lua_isnil(L, base + 1) && lua_type(L, base + 2) == LUA_TSTRING)
-    show_given_path(L, base + 2, native, given);
+    show_given_path(L, base + 2, lua_tostring(L, argc + 1), lua_tostring(L, 1));
   return results;
 }
 
@@ -174,10 +176,12 @@ int copy(lua_State* L) {
 
 const luaL_Reg kPlatformFunctions[] = {{"copy", copy}, {nullptr, nullptr}};
 
-// Replaces t[name] (t at the top) with fn, which gets the value it replaces as upvalue 1.
-void wrap(lua_State* L, const char* name, lua_CFunction fn) {
+// Replaces t[name] (t at the top) with its form that takes its first `paths`
+// arguments with either separator.
+void wrap(lua_State* L, const char* name, int paths) {
   lua_getfield(L, -1, name);
-  lua_pushcclosure(L, fn, 1);
+  lua_pushinteger(L, paths);
+  lua_pushcclosure(L, with_native_paths, 2);
   lua_setfield(L, -2, name);
 }
 
@@ -193,9 +197,14 @@ void install(lua_State* L) {
   lua_setfield(L, -3, "open");
   lua_pop(L, 2);
 
+  lua_getglobal(L, "os");
+  wrap(L, "remove", 1);
+  wrap(L, "rename", 2);
+  lua_pop(L, 1);
+
   lua_getglobal(L, "lfs");
-  wrap(L, "attributes", with_native_path);
-  wrap(L, "mkdir", with_native_path);
+  wrap(L, "attributes", 1);
+  wrap(L, "mkdir", 1);
   lua_pushcfunction(L, lfs_dir);
   lua_setfield(L, -2, "dir");
   lua_pop(L, 1);

@@ -418,8 +418,7 @@ local function write_file(file, path, text)
 	local written, write_err = file:write(text)
 	local closed, close_err = file:close()
 	if not (written and closed) then
-		-- os.remove and os.rename take the separator the system itself uses.
-		os.remove(convert_folder_paths(path))
+		os.remove(path)
 		return nil, path .. ": " .. (write_err or close_err)
 	end
 	return true
@@ -462,11 +461,10 @@ local function replace_file(path, text, mode, refusal)
 	if not written then
 		return nil, path .. ": " .. reason(err, temporary)
 	end
-	local from = convert_folder_paths(temporary)
-	local renamed, rename_err = os.rename(from, convert_folder_paths(path))
+	local renamed, rename_err = os.rename(temporary, path)
 	if not renamed then
-		os.remove(from)
-		return nil, path .. ": " .. reason(rename_err, from)
+		os.remove(temporary)
+		return nil, path .. ": " .. reason(rename_err, temporary)
 	end
 	return true
 end

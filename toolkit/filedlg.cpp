@@ -18,14 +18,12 @@
 namespace tarvolin::toolkit {
 namespace {
 
-// `directory` with either separator, as a path of this system (to be freed with g_free).
+// `directory` with either separator, as a path of this system (to be freed with
+// g_free). Taking both is the element's own contract, whatever file layer the
+// program lays over Lua.
 gchar* start_folder(const Element* e) {
   const char* directory = stored_attribute(e, "directory");
-  gchar* folder = g_strdup(directory != nullptr ? directory : "");
-  for (gchar* p = folder; *p; ++p) {
-    if (*p == '\\') *p = '/';
-  }
-  return folder;
+  return g_strdelimit(g_strdup(directory != nullptr ? directory : ""), "\\", '/');
 }
 
 // Not one of the answers GTK acts on itself.

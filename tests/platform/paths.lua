@@ -1,5 +1,6 @@
--- A backslash is a separator for io.open, lfs.dir, lfs.attributes and lfs.mkdir, and
--- their error texts show the path as the application gave it.
+-- A backslash is a separator for io.open, os.remove, os.rename, lfs.dir,
+-- lfs.attributes and lfs.mkdir, and their error texts show the path as the
+-- application gave it.
 local t = require("testlib")
 local root = t.tmpdir()
 t.mkdir(root .. "/a/b")
@@ -33,6 +34,13 @@ t.cases(spellings, function(c)
 	local filled = {}
 	t.eq(lfs.attributes(file, filled), filled, "lfs.attributes into a given table")
 	t.eq(filled.size, 6, "size in the given table")
+	local moved = c.folder .. (c.file_sep or "\\") .. "moved.txt"
+	t.eq(os.rename(file, moved), true, "os.rename")
+	t.eq(t.read(root .. "/a/b/moved.txt"), "text\r\n", "the renamed file")
+	t.eq(os.rename(moved, file), true, "os.rename back")
+	t.write(root .. "/a/b/spare.txt", "")
+	t.eq(os.remove(c.folder .. (c.file_sep or "\\") .. "spare.txt"), true, "os.remove")
+	t.eq(lfs.attributes(root .. "/a/b/spare.txt"), nil, "the removed file")
 end)
 
 -- Writing and creating through backslashes makes the same things as with slashes.
@@ -66,16 +74,34 @@ do
 	t.eq(mk_code, 17, "mkdir errno for an existing folder")
 end
 
--- Argument checks are lfs's own, under the function's own name.
+-- Failures: os's own results, whose text names the first path, as given.
+t.cases({
+	{name = "remove a missing file", fn = os.remove, paths = {missing}},
+	{name = "remove, slashes only", fn = os.remove, paths = {root .. "/a/none"}},
+	{name = "rename a missing file", fn = os.rename, paths = {missing, root .. "\\a\\other"}},
+	{name = "rename into a missing folder", fn = os.rename, paths = {root .. "\\a\\b\\file.txt", missing .. "\\file.txt"}},
+}, function(c)
+	local ok, message, code = c.fn(unpack(c.paths))
+	t.eq(ok, nil, "result")
+	t.eq(message, c.paths[1] .. ": No such file or directory", "message")
+	t.eq(code, 2, "errno")
+end)
+t.eq(t.read(root .. "/a/b/file.txt"), "text\r\n", "the file a failed rename named")
+
+-- Argument checks are the library's own, under the function's own name.
 t.cases({
 	{name = "attributes", fn = function() return lfs.attributes() end},
 	{name = "mkdir", fn = function() return lfs.mkdir() end},
 	{name = "dir", fn = function() return lfs.dir() end},
 	{name = "open", fn = function() return io.open() end},
+	{name = "remove", fn = function() return os.remove() end},
+	{name = "rename", fn = function() return os.rename() end},
+	{name = "rename", argument = 2, fn = function() return os.rename(root .. "\\a\\b\\file.txt") end},
 }, function(c)
 	local ok, message = pcall(c.fn)
 	t.eq(ok, false, "raises")
-	t.truthy(message:find("bad argument #1 to '" .. c.name .. "'", 1, true), "message names the function: " .. message)
+	local wanted = "bad argument #" .. (c.argument or 1) .. " to '" .. c.name .. "'"
+	t.truthy(message:find(wanted, 1, true), "message names the argument and the function: " .. message)
 end)
 
 -- The wrapped functions take any number of arguments: as many as the stack holds
@@ -91,8 +117,10 @@ do
 		{name = "attributes, 100 more", fn = lfs.attributes, count = 100, result = "directory"},
 		{name = "attributes, 3000 more", fn = lfs.attributes, count = 3000, result = "directory"},
 		{name = "mkdir, 100 more", fn = lfs.mkdir, path = folder .. "\\many", count = 100, result = true},
+		{name = "remove, 100 more", fn = os.remove, path = folder .. "\\many", count = 100, result = true},
 		{name = "attributes, 7000 more", fn = lfs.attributes, count = 7000},
 		{name = "mkdir, 7000 more", fn = lfs.mkdir, path = folder .. "\\more", count = 7000},
+		{name = "rename, 7000 more", fn = os.rename, count = 7000},
 	}, function(c)
 		local ok, result = pcall(c.fn, c.path or folder, repeated(c.count))
 		if c.result ~= nil then
@@ -102,7 +130,9 @@ do
 			t.truthy(result:find("stack overflow", 1, true), "says why: " .. tostring(result))
 		end
 	end)
+	t.eq(lfs.attributes(folder .. "\\many"), nil, "the folder removed")
 	t.eq(lfs.attributes(folder .. "\\more"), nil, "nothing made by the refused call")
+	t.eq(lfs.attributes(folder, "mode"), "directory", "nothing renamed by the refused call")
 end
 
 t.cleanup()
