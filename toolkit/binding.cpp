@@ -7,8 +7,6 @@
 // callback machinery finds them at the moment of each event.
 #include "toolkit/iuplua.h"
 
-#include <malloc.h>
-
 #include <cstring>
 
 #include "toolkit/classes.h"
@@ -542,15 +540,10 @@ extern "C" int iuplua_open(lua_State* L) {
   int argc = 0;
   char** argv = nullptr;
   if (!gtk_init_check(&argc, &argv)) luaL_error(L, "IupOpen: could not initialize");
-  // Scrolling the log pane to its newest line after many quick inserts must land there at once.
+  // A view scrolled to its caret right after many quick inserts lands there at
+  // once, not at the end of an animation.
   g_object_set(gtk_settings_get_default(), "gtk-enable-animations", FALSE, nullptr);
   install_event_filter();
-  // The log pane's whole text is built anew for every line, so Lua allocates and
-  // frees strings of the log's size, each a little larger than the last. Taken
-  // from mmap, or handed back by trimming the heap, each would fault in all of
-  // its pages again; kept on the heap, the freed ones are reused.
-  mallopt(M_MMAP_THRESHOLD, 64 << 20);
-  mallopt(M_TRIM_THRESHOLD, 128 << 20);
   state = L;
   open = true;
   make_metatable(L);

@@ -2,8 +2,8 @@
 //
 // The range and the value live here, as numbers; the GTK bar only shows the
 // fraction. Moving the range clamps the value but leaves the drawing alone until
-// the value is next set, which callers that set the maximum and then the value
-// (the patching run) rely on to see one repaint per step.
+// the value is next set: a caller that sets the maximum and then the value sees
+// one repaint.
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -104,7 +104,7 @@ bool set(Element* e, const char* key, const char* value) {
     if (value == nullptr || read_number(value, &number)) {
       r.value = clamped(r, number);
       draw(e, r);
-      // A bar moves while a long callback works (the patching run): let it show.
+      // A bar shows how far a long callback has come: it is drawn as it moves.
       paint_now(e->widget);
     }
     return true;

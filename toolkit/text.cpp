@@ -2,9 +2,9 @@
 // iup.multiline) a text view inside a scrolled window.
 //
 // `value` reads back the very bytes assigned until the user edits the text. A
-// log pane is re-set with its whole text plus one line, over and over: when a
+// text may be re-set with its whole text plus a little, over and over: when a
 // new value extends the one shown, only the new tail goes into the buffer, and
-// the caret moves once GTK gets its turn instead of at every line.
+// the caret moves once GTK gets its turn instead of at every assignment.
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -91,11 +91,11 @@ gboolean move_caret_in_frame(GtkWidget* view, GdkFrameClock*, gpointer) {
   return G_SOURCE_REMOVE;
 }
 
-// The caret moves once per frame, not at every line: in the next frame, so that
-// a callback that lets the window draw while it works (a long run) shows the
-// newest line; and again once GTK has laid out all the new lines, because a
-// view scrolled to before that lands where the estimated line heights put the
-// caret, short of it.
+// The caret moves once per frame, not at every assignment: in the next frame,
+// so that a callback that lets the window draw while it works shows the newest
+// line; and again once GTK has laid out all the new lines, because a view
+// scrolled to before that lands where the estimated line heights put the caret,
+// short of it.
 void set_caret(GtkWidget* scroller, int line, int column) {
   TextState& s = state_of(scroller);
   s.caret_line = std::max(line, 1);
