@@ -322,7 +322,8 @@ const luaL_Reg kMethods[] = {
 void close_binding(lua_State* L) {
   if (open) {
     open = false;
-    end_loops_and_windows();
+    end_loops();
+    destroy_dialogs();
     for (Element* e : elements) {
       g_object_unref(e->widget);
       luaL_unref(L, LUA_REGISTRYINDEX, e->table_ref);

@@ -1,6 +1,6 @@
 #pragma once
 // What the binding's own parts share beyond the element model: the Lua side of
-// elements, the attributes every element has, dialogs and their event loops.
+// elements, the attributes every element has, dialogs, the event loops.
 #include <string_view>
 
 #include "toolkit/element.h"
@@ -46,38 +46,39 @@ void set_background(GtkWidget* widget, const char* selector, const char* rgb);
 // the room a box gives them.
 void place_naturally(GtkWidget* widget);
 
-// ---- dialogs and event loops (dialog.cpp)
+// ---- dialogs (dialog.cpp)
 
 extern const int kCenter;
+// Shows the dialog modally at x, y (or centred: kCenter) until it is hidden.
+void popup_dialog(Element* e, int x, int y);
+// Destroys every dialog's window.
+void destroy_dialogs();
+
+// ---- event loops (event_loop.cpp, which states the rule they keep on input)
+
 // Shows window modally and runs a nested event loop until it is hidden (or the
 // toolkit closes); meanwhile every other window takes no input.
 void run_modal(GtkWindow* window);
-void popup_dialog(Element* e, int x, int y);
 // Runs the main loop until no dialog is visible; returns at once when none is.
 void run_main_loop();
-// Ends every running event loop and destroys every dialog's window.
-void end_loops_and_windows();
-// Routes GDK's events through the binding, so that input can be held back.
+// A dialog has been hidden: the main loop ends when it was the last one shown.
+void dialog_hidden();
+// Ends every running event loop; each returns once control comes back to it.
+void end_loops();
+// Routes GDK's events through the event loops' filter.
 void install_event_filter();
 // Inside a long callback: lets the windows draw what has changed up to now (at
-// most every few hundredths of a second), while every click, key or close box
-// that comes meanwhile is dropped.
+// most every few hundredths of a second), dropping the input that comes meanwhile.
 void paint_now(GtkWidget* widget);
-
-// What the user does while callbacks work is not acted on once they return:
-// begin_callback and end_callback bracket every callback. When the callbacks
-// worked for a time the user notices, or painted, the clicks, keys and close
-// boxes made meanwhile are dropped. When they showed another page of a zbox,
-// the rest of the click that started them (the second press of a double-click)
-// is dropped too, which would otherwise act on a control of the new page.
+// Bracket every callback: what the user did while callbacks worked is dropped
+// once they return, by the rule.
 void begin_callback();
 void end_callback();
 // A zbox has shown another of its children.
 void note_page_switch();
-// Whether e may act on input now, whatever path the input takes (a pointer, the
-// keyboard, an accessibility action): it is drawn on a shown window, on the
-// page its zboxes show, can be used, stands in no window that a modal dialog
-// blocks, and no callback is painting meanwhile.
+// Whether e may act on input now, whatever path the input takes: it is drawn
+// on a shown window, on the page its zboxes show, can be used, stands in no
+// window that a modal dialog blocks, and no callback is painting meanwhile.
 bool takes_input(const Element* e);
 
 // ---- the error dialog (error_dialog.cpp)
