@@ -7,7 +7,7 @@
 #include <cstring>
 #include <map>
 
-#include "toolkit/core.h"
+#include "toolkit/internal.h"
 
 namespace tarvolin::toolkit {
 namespace {
