@@ -110,6 +110,18 @@ void store(lua_State* L, Element* e, int key, int value) {
   lua_pop(L, 1);
 }
 
+// The text last assigned to key and its length, or nullptr and 0 when unset.
+// The bytes are the Lua string's own, valid until key is assigned again.
+const char* stored_text(const Element* e, const char* key, size_t* length) {
+  lua_State* L = state;
+  push_values(L, e);
+  lua_getfield(L, -1, key);
+  *length = 0;
+  const char* text = lua_type(L, -1) == LUA_TSTRING ? lua_tolstring(L, -1, length) : nullptr;
+  lua_pop(L, 2);
+  return text;
+}
+
 void push_attribute(lua_State* L, Element* e, const char* key) {
   if ((e->cls->get != nullptr && e->cls->get(e, key, L)) || get_common(e, key, L)) return;
   push_values(L, e);
@@ -458,18 +470,8 @@ void set_loaded(lua_State* L, const char* name) {
 void push_element(lua_State* L, const Element* e) { lua_rawgeti(L, LUA_REGISTRYINDEX, e->table_ref); }
 
 const char* stored_attribute(const Element* e, const char* key) {
-  std::string_view text = stored_text(e, key);
-  return text.data();
-}
-
-std::string_view stored_text(const Element* e, const char* key) {
-  lua_State* L = state;
-  push_values(L, e);
-  lua_getfield(L, -1, key);
   size_t length = 0;
-  const char* text = lua_type(L, -1) == LUA_TSTRING ? lua_tolstring(L, -1, &length) : nullptr;
-  lua_pop(L, 2);
-  return text != nullptr ? std::string_view(text, length) : std::string_view();
+  return stored_text(e, key, &length);
 }
 
 Element* stored_element(const Element* e, const char* key) {
@@ -482,8 +484,9 @@ Element* stored_element(const Element* e, const char* key) {
 }
 
 void apply_attribute(Element* e, const char* key) {
-  const char* text = stored_attribute(e, key);
-  if (e->cls->set == nullptr || !e->cls->set(e, key, text)) set_common(e, key, text);
+  size_t length = 0;
+  const char* text = stored_text(e, key, &length);
+  if (e->cls->set == nullptr || !e->cls->set(e, key, text, length)) set_common(e, key, text, length);
 }
 
 const std::vector<Element*>& all_elements() { return elements; }

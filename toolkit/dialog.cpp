@@ -1,7 +1,5 @@
 // iup.dialog: a top-level window. The close box only hides a dialog; a popup
 // shows it modally.
-#include <cstring>
-
 #include "toolkit/classes.h"
 #include "toolkit/internal.h"
 
@@ -15,12 +13,11 @@ void on_hide(GtkWidget*, gpointer) { dialog_hidden(); }
 
 // A dialog's `size` is the size of its window. A dialog that may not be
 // resized gets exactly that size; one that may is opened at it.
-void apply_dialog_size(Element* e) {
+void apply_dialog_size(Element* e, const char* size, const char* resize) {
   GtkWindow* window = GTK_WINDOW(e->widget);
   int width = -1;
   int height = -1;
-  size_to_pixels(e, stored_attribute(e, "size"), &width, &height);
-  const char* resize = stored_attribute(e, "resize");
+  size_to_pixels(e, size, &width, &height);
   bool resizable = resize == nullptr || is_yes(resize);
   gtk_window_set_resizable(window, resizable);
   if (resizable) {
@@ -40,18 +37,28 @@ GtkWidget* create(Element*) {
   return window;
 }
 
-bool set(Element* e, const char* key, const char* value) {
-  GtkWindow* window = GTK_WINDOW(e->widget);
-  if (std::strcmp(key, "title") == 0) {
-    gtk_window_set_title(window, displayable(value).c_str());
-  } else if (std::strcmp(key, "size") == 0 || std::strcmp(key, "resize") == 0) {
-    apply_dialog_size(e);
-  } else if (std::strcmp(key, "topmost") == 0) {
-    gtk_window_set_keep_above(window, is_yes(value));
-  } else {
-    return false;
-  }
-  return true;
+void set_title(Element* e, const char* value, size_t) {
+  gtk_window_set_title(GTK_WINDOW(e->widget), displayable(value).c_str());
+}
+
+void set_size(Element* e, const char* value, size_t) { apply_dialog_size(e, value, stored_attribute(e, "resize")); }
+
+void set_resize(Element* e, const char* value, size_t) { apply_dialog_size(e, stored_attribute(e, "size"), value); }
+
+void set_topmost(Element* e, const char* value, size_t) {
+  gtk_window_set_keep_above(GTK_WINDOW(e->widget), is_yes(value));
+}
+
+const Setter kSetters[] = {
+    {"title", set_title},
+    {"size", set_size},
+    {"resize", set_resize},
+    {"topmost", set_topmost},
+    {nullptr, nullptr},
+};
+
+bool set(Element* e, const char* key, const char* value, size_t length) {
+  return apply_setter(kSetters, e, key, value, length);
 }
 
 }  // namespace

@@ -10,7 +10,6 @@
 #include <lua.hpp>
 
 #include <string>
-#include <string_view>
 #include <vector>
 
 namespace tarvolin::toolkit {
@@ -28,9 +27,11 @@ struct ElementClass {
   // Applies an attribute the class knows and returns true; returns false when
   // the class does not know it. The binding then applies the attributes every
   // element has (`active`, `expand`, `size`, `font`) itself; any other text is
-  // only stored. The new text is already stored when this runs. nullptr when
-  // the class has no attribute of its own.
-  bool (*set)(Element* e, const char* key, const char* value);
+  // only stored. value is the new text as stored, with its length (the bytes
+  // may hold a NUL; they are always followed by one), or nullptr and 0 for nil.
+  // It is already stored when this runs: a zbox reads the element to show from
+  // there. nullptr when the class has no attribute of its own.
+  bool (*set)(Element* e, const char* key, const char* value, size_t length);
   // Pushes the current value of an attribute the widget owns (a text's value, a
   // list's item, a shown element's size) and returns true; returns false to let
   // the binding push the stored text (or nil). Must not raise. nullptr when the
@@ -61,8 +62,6 @@ void push_element(lua_State* L, const Element* e);
 // The text last assigned to an attribute of e, or nullptr. The pointer stays
 // valid until the attribute is assigned again.
 const char* stored_attribute(const Element* e, const char* key);
-// The same with its length, or an empty view with a null data() when unset.
-std::string_view stored_text(const Element* e, const char* key);
 // The element last assigned to key (a zbox's `value`), or nullptr.
 Element* stored_element(const Element* e, const char* key);
 // Hands the stored text of key to e's class, or to the attributes every element has.
@@ -92,7 +91,15 @@ lua_State* binding_state();
 
 // ---- attributes every element has, sizes, texts (attributes.cpp)
 
-bool set_common(Element* e, const char* key, const char* value);
+// An attribute a class applies by name, in a table of them ended by a null key.
+struct Setter {
+  const char* key;
+  void (*set)(Element* e, const char* value, size_t length);
+};
+// Applies key with its setter in setters; false when they have none for it.
+bool apply_setter(const Setter* setters, Element* e, const char* key, const char* value, size_t length);
+
+bool set_common(Element* e, const char* key, const char* value, size_t length);
 bool get_common(Element* e, const char* key, lua_State* L);
 // Sizes count in the font of the element and its parents: after a font or a
 // parent changes, e's stored size and its children's are applied again.

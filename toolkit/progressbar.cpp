@@ -97,7 +97,7 @@ GtkWidget* create(Element*) {
   return bar;
 }
 
-bool set(Element* e, const char* key, const char* value) {
+bool set(Element* e, const char* key, const char* value, size_t) {
   Range& r = *range_of(e);
   double number = 0;
   if (std::strcmp(key, "value") == 0) {
