@@ -255,6 +255,9 @@ cp = function(instr, debug_flag)
 	if debug_flag and DBG ~= "YES" then
 		return
 	end
+	-- The whole log plus one line, over and over: the toolkit puts only the new
+	-- line into the pane and moves the caret once per frame, so a long run logs
+	-- as fast as it works and shows its newest line, scrolled to without an animation.
 	readout.value = readout.value .. "\n" .. tostring(instr)
 	readout.caret = #readout.value
 end
@@ -935,6 +938,8 @@ local function create_jobprocscreen()
 	}
 
 	panel.on_show = function()
+		-- The bar redraws when its value is set, not its maximum: one repaint per
+		-- job, drawn at once while the run still works.
 		progress.max = tostring(#joblist)
 		local status = nil
 		for job_index = 1, #joblist do

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <map>
 
-#include "toolkit/core.h"
+#include "toolkit/internal.h"
 
 namespace tarvolin::toolkit {
 namespace {
@@ -96,7 +96,7 @@ CharSize char_size(const Element* e) {
   return size;
 }
 
-void set_font(Element* e, const char* font) {
+void set_font(Element* e, const char* font, size_t) {
   PangoFontDescription* description = parse_font(font);
   std::string css;
   if (description != nullptr) {
@@ -115,7 +115,7 @@ void set_font(Element* e, const char* font) {
 
 // `expand` of a leaf makes it grow; a container grows where its children do,
 // and "NO" stops that.
-void set_expand(Element* e, const char* value) {
+void set_expand(Element* e, const char* value, size_t) {
   bool horizontal = value != nullptr && (is_yes(value) || g_ascii_strcasecmp(value, "HORIZONTAL") == 0);
   bool vertical = value != nullptr && (is_yes(value) || g_ascii_strcasecmp(value, "VERTICAL") == 0);
   GtkWidget* w = e->widget;
@@ -130,12 +130,24 @@ void set_expand(Element* e, const char* value) {
   gtk_widget_set_valign(w, vertical ? GTK_ALIGN_FILL : GTK_ALIGN_START);
 }
 
-void set_size(Element* e, const char* value) {
+void set_size(Element* e, const char* value, size_t) {
   int width = -1;
   int height = -1;
   size_to_pixels(e, value, &width, &height);
   gtk_widget_set_size_request(e->widget, width, height);
 }
+
+void set_active(Element* e, const char* value, size_t) {
+  gtk_widget_set_sensitive(e->widget, value == nullptr || is_yes(value));
+}
+
+const Setter kCommonSetters[] = {
+    {"active", set_active},
+    {"expand", set_expand},
+    {"size", set_size},
+    {"font", set_font},
+    {nullptr, nullptr},
+};
 
 int read_units(const char*& p) {
   if (*p < '0' || *p > '9') return -1;
@@ -192,19 +204,18 @@ void size_to_pixels(const Element* e, const char* text, int* width, int* height)
   *height = height_pixels(e, *height);
 }
 
-bool set_common(Element* e, const char* key, const char* value) {
-  if (std::strcmp(key, "active") == 0) {
-    gtk_widget_set_sensitive(e->widget, value == nullptr || is_yes(value));
-  } else if (std::strcmp(key, "expand") == 0) {
-    set_expand(e, value);
-  } else if (std::strcmp(key, "size") == 0) {
-    set_size(e, value);
-  } else if (std::strcmp(key, "font") == 0) {
-    set_font(e, value);
-  } else {
-    return false;
+bool apply_setter(const Setter* setters, Element* e, const char* key, const char* value, size_t length) {
+  for (const Setter* s = setters; s->key != nullptr; ++s) {
+    if (std::strcmp(key, s->key) == 0) {
+      s->set(e, value, length);
+      return true;
+    }
   }
-  return true;
+  return false;
+}
+
+bool set_common(Element* e, const char* key, const char* value, size_t length) {
+  return apply_setter(kCommonSetters, e, key, value, length);
 }
 
 void update_layout(Element* e) {

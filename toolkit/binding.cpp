@@ -7,12 +7,10 @@
 // callback machinery finds them at the moment of each event.
 #include "toolkit/iuplua.h"
 
-#include <malloc.h>
-
 #include <cstring>
 
 #include "toolkit/classes.h"
-#include "toolkit/core.h"
+#include "toolkit/internal.h"
 
 namespace tarvolin::toolkit {
 namespace {
@@ -110,6 +108,18 @@ void store(lua_State* L, Element* e, int key, int value) {
   if (lua_type(L, -1) == LUA_TNUMBER) lua_tostring(L, -1);
   lua_rawset(L, -3);
   lua_pop(L, 1);
+}
+
+// The text last assigned to key and its length, or nullptr and 0 when unset.
+// The bytes are the Lua string's own, valid until key is assigned again.
+const char* stored_text(const Element* e, const char* key, size_t* length) {
+  lua_State* L = state;
+  push_values(L, e);
+  lua_getfield(L, -1, key);
+  *length = 0;
+  const char* text = lua_type(L, -1) == LUA_TSTRING ? lua_tolstring(L, -1, length) : nullptr;
+  lua_pop(L, 2);
+  return text;
 }
 
 void push_attribute(lua_State* L, Element* e, const char* key) {
@@ -324,7 +334,8 @@ const luaL_Reg kMethods[] = {
 void close_binding(lua_State* L) {
   if (open) {
     open = false;
-    end_loops_and_windows();
+    end_loops();
+    destroy_dialogs();
     for (Element* e : elements) {
       g_object_unref(e->widget);
       luaL_unref(L, LUA_REGISTRYINDEX, e->table_ref);
@@ -459,18 +470,8 @@ void set_loaded(lua_State* L, const char* name) {
 void push_element(lua_State* L, const Element* e) { lua_rawgeti(L, LUA_REGISTRYINDEX, e->table_ref); }
 
 const char* stored_attribute(const Element* e, const char* key) {
-  std::string_view text = stored_text(e, key);
-  return text.data();
-}
-
-std::string_view stored_text(const Element* e, const char* key) {
-  lua_State* L = state;
-  push_values(L, e);
-  lua_getfield(L, -1, key);
   size_t length = 0;
-  const char* text = lua_type(L, -1) == LUA_TSTRING ? lua_tolstring(L, -1, &length) : nullptr;
-  lua_pop(L, 2);
-  return text != nullptr ? std::string_view(text, length) : std::string_view();
+  return stored_text(e, key, &length);
 }
 
 Element* stored_element(const Element* e, const char* key) {
@@ -483,8 +484,9 @@ Element* stored_element(const Element* e, const char* key) {
 }
 
 void apply_attribute(Element* e, const char* key) {
-  const char* text = stored_attribute(e, key);
-  if (e->cls->set == nullptr || !e->cls->set(e, key, text)) set_common(e, key, text);
+  size_t length = 0;
+  const char* text = stored_text(e, key, &length);
+  if (e->cls->set == nullptr || !e->cls->set(e, key, text, length)) set_common(e, key, text, length);
 }
 
 const std::vector<Element*>& all_elements() { return elements; }
@@ -542,15 +544,10 @@ extern "C" int iuplua_open(lua_State* L) {
   int argc = 0;
   char** argv = nullptr;
   if (!gtk_init_check(&argc, &argv)) luaL_error(L, "IupOpen: could not initialize");
-  // Scrolling the log pane to its newest line after many quick inserts must land there at once.
+  // A view scrolled to its caret right after many quick inserts lands there at
+  // once, not at the end of an animation.
   g_object_set(gtk_settings_get_default(), "gtk-enable-animations", FALSE, nullptr);
   install_event_filter();
-  // The log pane's whole text is built anew for every line, so Lua allocates and
-  // frees strings of the log's size, each a little larger than the last. Taken
-  // from mmap, or handed back by trimming the heap, each would fault in all of
-  // its pages again; kept on the heap, the freed ones are reused.
-  mallopt(M_MMAP_THRESHOLD, 64 << 20);
-  mallopt(M_TRIM_THRESHOLD, 128 << 20);
   state = L;
   open = true;
   make_metatable(L);

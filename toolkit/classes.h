@@ -1,6 +1,6 @@
 #pragma once
 // Every element class of the binding; the binding's class table lists each once.
-#include "toolkit/element.h"
+#include "toolkit/internal.h"
 
 namespace tarvolin::toolkit {
 

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "toolkit/classes.h"
-#include "toolkit/core.h"
+#include "toolkit/internal.h"
 
 namespace tarvolin::toolkit {
 namespace {
@@ -15,10 +15,9 @@ GtkWidget* create_hbox(Element*) { return gtk_box_new(GTK_ORIENTATION_HORIZONTAL
 
 // A fill is vertical in a vbox and horizontal in an hbox. Without a size it
 // takes a share of its box's free room; with one it keeps that length.
-void layout_fill(Element* e) {
+void layout_fill(Element* e, const char* size) {
   if (e->parent == nullptr || (e->parent->cls != &vbox_class && e->parent->cls != &hbox_class)) return;
   bool vertical = e->parent->cls == &vbox_class;
-  const char* size = stored_attribute(e, "size");
   int width = -1;
   int height = -1;
   parse_size(size, &width, &height);
@@ -36,14 +35,14 @@ void layout_fill(Element* e) {
 
 void append_box(Element* parent, Element* child) {
   gtk_box_pack_start(GTK_BOX(parent->widget), child->widget, FALSE, TRUE, 0);
-  if (child->cls == &fill_class) layout_fill(child);
+  if (child->cls == &fill_class) layout_fill(child, stored_attribute(child, "size"));
 }
 
 GtkWidget* create_fill(Element*) { return gtk_drawing_area_new(); }
 
-bool set_fill(Element* e, const char* key, const char*) {
+bool set_fill(Element* e, const char* key, const char* value, size_t) {
   if (std::strcmp(key, "size") != 0) return false;
-  layout_fill(e);
+  layout_fill(e, value);
   return true;
 }
 
@@ -53,7 +52,7 @@ GtkWidget* create_frame(Element*) {
   return frame;
 }
 
-bool set_frame(Element* e, const char* key, const char* value) {
+bool set_frame(Element* e, const char* key, const char* value, size_t) {
   if (std::strcmp(key, "bgcolor") != 0) return false;
   set_background(e->widget, "frame", value);
   return true;
@@ -68,7 +67,7 @@ GtkWidget* create_zbox(Element*) {
   return stack;
 }
 
-bool set_zbox(Element* e, const char* key, const char*) {
+bool set_zbox(Element* e, const char* key, const char*, size_t) {
   if (std::strcmp(key, "value") != 0) return false;
   Element* child = stored_element(e, key);
   GtkStack* stack = GTK_STACK(e->widget);

@@ -2,7 +2,7 @@
 #include <cstring>
 
 #include "toolkit/classes.h"
-#include "toolkit/core.h"
+#include "toolkit/internal.h"
 
 namespace tarvolin::toolkit {
 namespace {
@@ -13,7 +13,7 @@ GtkWidget* create_label(Element*) {
   return label;
 }
 
-bool set_label(Element* e, const char* key, const char* value) {
+bool set_label(Element* e, const char* key, const char* value, size_t) {
   if (std::strcmp(key, "title") != 0) return false;
   gtk_label_set_text(GTK_LABEL(e->widget), displayable(value).c_str());
   return true;
@@ -27,7 +27,7 @@ GtkWidget* create_button(Element* e) {
   return button;
 }
 
-bool set_button(Element* e, const char* key, const char* value) {
+bool set_button(Element* e, const char* key, const char* value, size_t) {
   if (std::strcmp(key, "title") != 0) return false;
   gtk_button_set_label(GTK_BUTTON(e->widget), displayable(value).c_str());
   return true;

@@ -2,7 +2,7 @@
 // traceback, to copy, to continue past, or to end the process on.
 #include <unistd.h>
 
-#include "toolkit/core.h"
+#include "toolkit/internal.h"
 
 namespace tarvolin::toolkit {
 namespace {

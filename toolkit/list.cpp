@@ -16,7 +16,7 @@
 #include <cstring>
 
 #include "toolkit/classes.h"
-#include "toolkit/core.h"
+#include "toolkit/internal.h"
 
 namespace tarvolin::toolkit {
 namespace {
@@ -187,7 +187,7 @@ void follow_size(Element* e, const char* value) {
   gtk_scrolled_window_set_propagate_natural_height(scroller, height < 0);
 }
 
-bool set(Element* e, const char* key, const char* value) {
+bool set(Element* e, const char* key, const char* value, size_t) {
   if (std::strcmp(key, "size") == 0) {
     follow_size(e, value);
     return false;  // the size itself is the one every element has

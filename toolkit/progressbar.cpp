@@ -2,15 +2,15 @@
 //
 // The range and the value live here, as numbers; the GTK bar only shows the
 // fraction. Moving the range clamps the value but leaves the drawing alone until
-// the value is next set, which callers that set the maximum and then the value
-// (the patching run) rely on to see one repaint per step.
+// the value is next set: a caller that sets the maximum and then the value sees
+// one repaint.
 #include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstring>
 
 #include "toolkit/classes.h"
-#include "toolkit/core.h"
+#include "toolkit/internal.h"
 
 namespace tarvolin::toolkit {
 namespace {
@@ -97,14 +97,14 @@ GtkWidget* create(Element*) {
   return bar;
 }
 
-bool set(Element* e, const char* key, const char* value) {
+bool set(Element* e, const char* key, const char* value, size_t) {
   Range& r = *range_of(e);
   double number = 0;
   if (std::strcmp(key, "value") == 0) {
     if (value == nullptr || read_number(value, &number)) {
       r.value = clamped(r, number);
       draw(e, r);
-      // A bar moves while a long callback works (the patching run): let it show.
+      // A bar shows how far a long callback has come: it is drawn as it moves.
       paint_now(e->widget);
     }
     return true;

@@ -2,21 +2,24 @@
 // iup.multiline) a text view inside a scrolled window.
 //
 // `value` reads back the very bytes assigned until the user edits the text. A
-// log pane is re-set with its whole text plus one line, over and over: when a
+// text may be re-set with its whole text plus a little, over and over: when a
 // new value extends the one shown, only the new tail goes into the buffer, and
-// the caret moves once GTK gets its turn instead of at every line.
+// the caret moves once GTK gets its turn instead of at every assignment.
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
+#include <string>
 
 #include "toolkit/classes.h"
-#include "toolkit/core.h"
+#include "toolkit/internal.h"
 
 namespace tarvolin::toolkit {
 namespace {
 
 struct TextState {
-  int shown_ref = LUA_NOREF;  // multi-line: the Lua string the buffer shows
+  // Multi-line: the value the buffer shows, none when the program has set none or nil.
+  std::optional<std::string> shown;
   bool edited = false;        // the user changed the text since the program last set it
   bool reported = false;      // single-line: a key binding has reported the edit already
   guint caret_source = 0;     // multi-line: the pending caret moves, when they are due
@@ -34,7 +37,6 @@ TextState& state_of(gpointer widget) {
 void free_state(gpointer data) {
   auto* s = static_cast<TextState*>(data);
   if (s->caret_source != 0) g_source_remove(s->caret_source);
-  luaL_unref(binding_state(), LUA_REGISTRYINDEX, s->shown_ref);
   delete s;
 }
 
@@ -91,11 +93,11 @@ gboolean move_caret_in_frame(GtkWidget* view, GdkFrameClock*, gpointer) {
   return G_SOURCE_REMOVE;
 }
 
-// The caret moves once per frame, not at every line: in the next frame, so that
-// a callback that lets the window draw while it works (a long run) shows the
-// newest line; and again once GTK has laid out all the new lines, because a
-// view scrolled to before that lands where the estimated line heights put the
-// caret, short of it.
+// The caret moves once per frame, not at every assignment: in the next frame,
+// so that a callback that lets the window draw while it works shows the newest
+// line; and again once GTK has laid out all the new lines, because a view
+// scrolled to before that lands where the estimated line heights put the caret,
+// short of it.
 void set_caret(GtkWidget* scroller, int line, int column) {
   TextState& s = state_of(scroller);
   s.caret_line = std::max(line, 1);
@@ -109,20 +111,20 @@ void set_caret(GtkWidget* scroller, int line, int column) {
 }
 
 // "L" or "L,C", both counted from 1; a line alone stands for its first column.
-void set_caret_text(GtkWidget* scroller, const char* text) {
+void set_caret_text(Element* e, const char* text, size_t) {
   if (text == nullptr) return;
   char* end = nullptr;
   long line = std::strtol(text, &end, 10);
   long column = *end == ',' ? std::strtol(end + 1, nullptr, 10) : 1;
-  set_caret(scroller, static_cast<int>(std::clamp(line, 1L, long(G_MAXINT))),
+  set_caret(e->widget, static_cast<int>(std::clamp(line, 1L, long(G_MAXINT))),
             static_cast<int>(std::clamp(column, 1L, long(G_MAXINT))));
 }
 
 // ---- value
 
-void show_in_buffer(GtkWidget* scroller, std::string_view bytes, bool append) {
+void show_in_buffer(GtkWidget* scroller, const char* bytes, size_t length, bool append) {
   GtkTextBuffer* buffer = buffer_of(scroller);
-  std::string shown = displayable(bytes.data() != nullptr ? bytes.data() : "", bytes.size());
+  std::string shown = displayable(bytes != nullptr ? bytes : "", length);
   g_signal_handlers_block_by_func(buffer, reinterpret_cast<gpointer>(on_user_change), scroller);
   if (append) {
     GtkTextIter end;
@@ -134,28 +136,35 @@ void show_in_buffer(GtkWidget* scroller, std::string_view bytes, bool append) {
   g_signal_handlers_unblock_by_func(buffer, reinterpret_cast<gpointer>(on_user_change), scroller);
 }
 
-void set_multiline_value(Element* e) {
-  lua_State* L = binding_state();
+// Whether value is the text shown with more after it, added where it cannot
+// join the shown text's last character.
+bool extends_shown(const TextState& s, const char* value, size_t length) {
+  if (!s.shown || value == nullptr || s.edited) return false;
+  const std::string& before = *s.shown;
+  return length >= before.size() && std::memcmp(value, before.data(), before.size()) == 0 &&
+         ends_whole(before.data(), before.size());
+}
+
+void set_multiline_value(Element* e, const char* value, size_t length) {
   TextState& s = state_of(e->widget);
-  std::string_view now = stored_text(e, "value");
-  lua_rawgeti(L, LUA_REGISTRYINDEX, s.shown_ref);
-  size_t length = 0;
-  const char* before = lua_tolstring(L, -1, &length);
-  lua_pop(L, 1);
-  bool extends = before != nullptr && now.data() != nullptr && !s.edited && now.size() >= length &&
-                 std::memcmp(now.data(), before, length) == 0 && ends_whole(before, length);
-  show_in_buffer(e->widget, extends ? now.substr(length) : now, extends);
-  luaL_unref(L, LUA_REGISTRYINDEX, s.shown_ref);
-  lua_rawgeti(L, LUA_REGISTRYINDEX, e->values_ref);
-  lua_getfield(L, -1, "value");
-  s.shown_ref = luaL_ref(L, LUA_REGISTRYINDEX);
-  lua_pop(L, 1);
+  if (extends_shown(s, value, length)) {
+    size_t before = s.shown->size();
+    show_in_buffer(e->widget, value + before, length - before, true);
+    s.shown->append(value + before, length - before);
+  } else {
+    show_in_buffer(e->widget, value, length, false);
+    if (value != nullptr) {
+      s.shown.emplace(value, length);
+    } else {
+      s.shown.reset();
+    }
+  }
   s.edited = false;
   // A new text puts the caret at its start, as a full replacement does.
   set_caret(e->widget, 1, 1);
 }
 
-void set_entry_value(Element* e, const char* value) {
+void set_entry_value(Element* e, const char* value, size_t) {
   g_signal_handlers_block_matched(e->widget, G_SIGNAL_MATCH_DATA, 0, 0, nullptr, nullptr, e);
   gtk_entry_set_text(GTK_ENTRY(e->widget), displayable(value).c_str());
   g_signal_handlers_unblock_matched(e->widget, G_SIGNAL_MATCH_DATA, 0, 0, nullptr, nullptr, e);
@@ -226,51 +235,63 @@ GtkWidget* create_text(Element* e) {
 // paragraph must not widen the layout (a fixed-size dialog would grow with it).
 // Bars are always shown: a bar that came up with a long line would take its
 // room from the text after the view had scrolled, and hide the line it scrolled to.
-void set_scrolling(Element* e) {
-  const char* scrollbar = stored_attribute(e, "scrollbar");
+void set_scrolling(Element* e, const char* scrollbar, const char* wordwrap) {
   bool bars = scrollbar == nullptr || is_yes(scrollbar);
-  bool wrap = is_yes(stored_attribute(e, "wordwrap"));
+  bool wrap = is_yes(wordwrap);
   GtkPolicyType vertical = bars ? GTK_POLICY_ALWAYS : GTK_POLICY_EXTERNAL;
   GtkPolicyType horizontal = wrap || !bars ? GTK_POLICY_EXTERNAL : GTK_POLICY_ALWAYS;
   gtk_scrolled_window_set_policy(GTK_SCROLLED_WINDOW(e->widget), horizontal, vertical);
   gtk_text_view_set_wrap_mode(view_of(e->widget), wrap ? GTK_WRAP_WORD_CHAR : GTK_WRAP_NONE);
 }
 
-bool set_multiline(Element* e, const char* key, const char* value) {
-  if (std::strcmp(key, "value") == 0) {
-    set_multiline_value(e);
-  } else if (std::strcmp(key, "caret") == 0) {
-    set_caret_text(e->widget, value);
-  } else if (std::strcmp(key, "readonly") == 0) {
-    gtk_text_view_set_editable(view_of(e->widget), !is_yes(value));
-  } else if (std::strcmp(key, "bgcolor") == 0) {
-    set_background(GTK_WIDGET(view_of(e->widget)), "textview text", value);
-  } else if (std::strcmp(key, "scrollbar") == 0 || std::strcmp(key, "wordwrap") == 0) {
-    set_scrolling(e);
-  } else if (std::strcmp(key, "border") == 0) {
-    gtk_scrolled_window_set_shadow_type(GTK_SCROLLED_WINDOW(e->widget),
-                                        value == nullptr || is_yes(value) ? GTK_SHADOW_IN : GTK_SHADOW_NONE);
-  } else {
-    return std::strcmp(key, "multiline") == 0;
-  }
-  return true;
+void set_scrollbar(Element* e, const char* value, size_t) { set_scrolling(e, value, stored_attribute(e, "wordwrap")); }
+
+void set_wordwrap(Element* e, const char* value, size_t) { set_scrolling(e, stored_attribute(e, "scrollbar"), value); }
+
+void set_view_readonly(Element* e, const char* value, size_t) {
+  gtk_text_view_set_editable(view_of(e->widget), !is_yes(value));
 }
 
-bool set_entry(Element* e, const char* key, const char* value) {
-  if (std::strcmp(key, "value") == 0) {
-    set_entry_value(e, value);
-  } else if (std::strcmp(key, "readonly") == 0) {
-    gtk_editable_set_editable(GTK_EDITABLE(e->widget), !is_yes(value));
-  } else if (std::strcmp(key, "bgcolor") == 0) {
-    set_background(e->widget, "entry", value);
-  } else {
-    return std::strcmp(key, "multiline") == 0;
-  }
-  return true;
+void set_view_bgcolor(Element* e, const char* value, size_t) {
+  set_background(GTK_WIDGET(view_of(e->widget)), "textview text", value);
 }
 
-bool set(Element* e, const char* key, const char* value) {
-  return is_entry(e) ? set_entry(e, key, value) : set_multiline(e, key, value);
+void set_border(Element* e, const char* value, size_t) {
+  gtk_scrolled_window_set_shadow_type(GTK_SCROLLED_WINDOW(e->widget),
+                                      value == nullptr || is_yes(value) ? GTK_SHADOW_IN : GTK_SHADOW_NONE);
+}
+
+void set_entry_readonly(Element* e, const char* value, size_t) {
+  gtk_editable_set_editable(GTK_EDITABLE(e->widget), !is_yes(value));
+}
+
+void set_entry_bgcolor(Element* e, const char* value, size_t) { set_background(e->widget, "entry", value); }
+
+// `multiline` chose the widget when it was made; assigning it later changes nothing.
+void keep_kind(Element*, const char*, size_t) {}
+
+const Setter kMultilineSetters[] = {
+    {"value", set_multiline_value},
+    {"caret", set_caret_text},
+    {"readonly", set_view_readonly},
+    {"bgcolor", set_view_bgcolor},
+    {"scrollbar", set_scrollbar},
+    {"wordwrap", set_wordwrap},
+    {"border", set_border},
+    {"multiline", keep_kind},
+    {nullptr, nullptr},
+};
+
+const Setter kEntrySetters[] = {
+    {"value", set_entry_value},
+    {"readonly", set_entry_readonly},
+    {"bgcolor", set_entry_bgcolor},
+    {"multiline", keep_kind},
+    {nullptr, nullptr},
+};
+
+bool set(Element* e, const char* key, const char* value, size_t length) {
+  return apply_setter(is_entry(e) ? kEntrySetters : kMultilineSetters, e, key, value, length);
 }
 
 // Once the user has edited the text, the widget holds the value; a text never
