@@ -448,14 +448,9 @@ local function create_sibling(path, mode)
 end
 
 -- The text goes to a sibling file that is renamed over `path` only once it is
--- wholly written, so a failure never leaves `path` cut short. A rename alone
--- would replace a file that may not be written, so `refusal`, the reason why
--- `path` may not be written when the caller found one, makes it a failure.
--- Gives true, or nil and an error text that names `path`.
-local function replace_file(path, text, mode, refusal)
-	if refusal then
-		return nil, path .. ": " .. refusal
-	end
+-- wholly written, so a failure never leaves `path` cut short. Gives true, or
+-- nil and an error text that names `path`.
+local function replace_file(path, text, mode)
 	local file, open_err, temporary = create_sibling(path, mode)
 	if not file then
 		return nil, path .. ": " .. reason(open_err, temporary)
@@ -495,11 +490,15 @@ local function do_job(index)
 		return true
 	end
 
-	-- main.lua is written as text and replaced whole, unless `refusal` says why
-	-- it may not be written.
+	-- main.lua is written as text and replaced whole. A rename alone would
+	-- replace a file that may not be written, so `refusal`, the reason why it
+	-- may not be, makes the save fail.
 	local function save_file(text, name, dir, refusal)
 		local path = saved_path(name, dir)
-		return log_save(name, path, replace_file(path, text, "w", refusal))
+		if refusal then
+			return log_save(name, path, nil, path .. ": " .. refusal)
+		end
+		return log_save(name, path, replace_file(path, text, "w"))
 	end
 
 	-- Backups are byte for byte copies, whatever the file holds, made a piece at

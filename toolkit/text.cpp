@@ -20,10 +20,10 @@ namespace {
 struct TextState {
   // Multi-line: the value the buffer shows, none when the program has set none or nil.
   std::optional<std::string> shown;
-  bool edited = false;        // the user changed the text since the program last set it
-  bool reported = false;      // single-line: a key binding has reported the edit already
-  guint caret_source = 0;     // multi-line: the pending caret moves, when they are due
-  guint caret_tick = 0;
+  bool edited = false;     // the user changed the text since the program last set it
+  bool reported = false;   // single-line: a key binding has reported the edit already
+  guint caret_source = 0;  // multi-line: the pending caret move once GTK is idle
+  guint caret_tick = 0;    // multi-line: the pending caret move in the next frame
   int caret_line = 1;
   int caret_column = 1;
 };
